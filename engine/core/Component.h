@@ -1,0 +1,99 @@
+#pragma once
+// Anything attachable to a SceneObject. The hooks are empty by default; the World calls a hook
+// only for types that override it (see Hooks.h and docs/architecture.md for the exact rules).
+#include <string>
+
+#include "engine/core/Hooks.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  SceneObject& sceneObject() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const;
+
+  // Components that can be switched off (behaviours, colliders, renderers) honour `enabled`;
+  // Transform ignores it.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Contacts (delivered by the physics world).
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+
+  // Lifecycle bookkeeping, owned by the World.
+  struct LifeState {
+    bool awoken = false;
+    bool live = false;      // OnEnable called and OnDisable not yet
+    bool started = false;
+    bool pendingStart = false;
+    bool destroying = false;
+    int listSlot[3] = {-1, -1, -1};  // Update, FixedUpdate, LateUpdate
+  };
+  LifeState& life() { return life_; }
+  uint32_t hookMask() const;
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  LifeState life_;
+};
+
+template <class T>
+constexpr uint32_t HookMaskOf() {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    return ENGINE_HOOK_BIT(T, Awake, void(), kHookAwake) | ENGINE_HOOK_BIT(T, OnEnable, void(), kHookOnEnable) |
+           ENGINE_HOOK_BIT(T, Start, void(), kHookStart) | ENGINE_HOOK_BIT(T, Update, void(), kHookUpdate) |
+           ENGINE_HOOK_BIT(T, FixedUpdate, void(), kHookFixedUpdate) |
+           ENGINE_HOOK_BIT(T, LateUpdate, void(), kHookLateUpdate) |
+           ENGINE_HOOK_BIT(T, OnDisable, void(), kHookOnDisable) |
+           ENGINE_HOOK_BIT(T, OnDestroy, void(), kHookOnDestroy) |
+           ENGINE_HOOK_BIT(T, OnTriggerEnter, void(Collider&), kHookTrigger) |
+           ENGINE_HOOK_BIT(T, OnTriggerStay, void(Collider&), kHookTrigger) |
+           ENGINE_HOOK_BIT(T, OnTriggerExit, void(Collider&), kHookTrigger) |
+           ENGINE_HOOK_BIT(T, OnCollisionEnter, void(const Collision&), kHookCollision) |
+           ENGINE_HOOK_BIT(T, OnCollisionStay, void(const Collision&), kHookCollision) |
+           ENGINE_HOOK_BIT(T, OnCollisionExit, void(const Collision&), kHookCollision);
+  } else {
+    return 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The 32 named layers and a mask over them. Names come from the physics settings asset; the
+// defaults cover the layers the engine itself uses.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct LayerMask {
+  uint32_t value = 0xFFFFFFFFu;
+  constexpr LayerMask() = default;
+  constexpr explicit LayerMask(uint32_t v) : value(v) {}
+  constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
+  static constexpr LayerMask Everything() { return LayerMask(0xFFFFFFFFu); }
+  static constexpr LayerMask Nothing() { return LayerMask(0u); }
+  static constexpr LayerMask Of(int layer) { return LayerMask(1u << layer); }
+  friend constexpr bool operator==(LayerMask, LayerMask) = default;
+};
+
+class Layers {
+ public:
+  static const std::string& Name(int layer);
+  static std::optional<int> Find(const std::string& name);
+  static void SetName(int layer, std::string name);
+  static void ResetNames();
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/reflect/AssetDatabase.h"
+#include "engine/reflect/SceneReader.h"
+
+namespace engine {
+
+namespace {
+bool ValidSceneName(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+
+SceneManager::~SceneManager() { CancelAll(); }
+
+void SceneManager::CancelAll() {
+  for (auto& op : pending_)
+    if (op->work_.valid()) op->work_.wait();
+  pending_.clear();
+}
+
+Scene* SceneManager::Activate(const std::string& name, const Json& doc, const std::string& file, LoadSceneMode mode,
+                              std::vector<ContentError>& problems) {
+  Scene& scene = world_.CreateScene(name);
+  SceneReader reader(world_);
+  // Build with Awake held back, so a replaced scene's objects are gone before the new ones wake.
+  world_.SuspendAwake();
+  const bool ok = reader.BuildScene(doc, file, scene, problems);
+  if (!ok) {
+    world_.ResumeAwake();
+    world_.UnloadScene(scene);
+    return nullptr;
+  }
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (auto& s : world_.scenes())
+      if (s.get() != &scene && !s->survivesSceneChanges()) old.push_back(s.get());
+    for (Scene* s : old) world_.UnloadScene(*s);
+    world_.SetActiveScene(scene);
+  }
+  world_.ResumeAwake();
+  return &scene;
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode, std::vector<ContentError>& problems) {
+  const std::string file = FileOf(name);
+  if (!ValidSceneName(name)) {
+    problems.push_back({file, "", "", "", "not a scene name", false});
+    return false;
+  }
+  Json doc;
+  if (!world_.assets().ReadJson(file, doc, problems)) return false;
+  return Activate(name, doc, file, mode, problems) != nullptr;
+}
+
+Scene* SceneManager::LoadSceneFromText(const std::string& name, const std::string& json, LoadSceneMode mode,
+                                       std::vector<ContentError>& problems) {
+  Json doc;
+  try {
+    doc = Json::parse(json);
+  } catch (const Json::parse_error& e) {
+    problems.push_back({name, "", "", "", std::string("invalid JSON: ") + e.what(), false});
+    return nullptr;
+  }
+  return Activate(name, doc, name, mode, problems);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->name_ = name;
+  op->mode_ = mode;
+  const std::string file = FileOf(name);
+  if (!ValidSceneName(name)) {
+    op->failed_ = true;
+    op->problems_.push_back({file, "", "", "", "not a scene name", false});
+    Log::Error(FormatErrors(op->problems_));
+    return op;
+  }
+  const std::string full = world_.assets().Resolve(file);
+  AsyncOperation* raw = op.get();
+  AssetDatabase* assets = &world_.assets();
+  // Reading and parsing happen off the main thread; building the objects does not.
+  op->work_ = std::async(std::launch::async, [raw, assets, file] {
+    std::vector<ContentError> problems;
+    raw->progress_.store(0.1f);
+    Json doc;
+    if (assets->ReadJson(file, doc, problems)) raw->doc_ = std::move(doc);
+    raw->problems_ = std::move(problems);
+    raw->progress_.store(0.9f);
+  });
+  pending_.push_back(op);
+  return op;
+}
+
+void SceneManager::Poll() {
+  for (size_t i = 0; i < pending_.size();) {
+    auto op = pending_[i];
+    if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++i;
+      continue;
+    }
+    if (op->work_.valid()) op->work_.get();
+    if (!op->allowSceneActivation && op->problems_.empty()) {
+      ++i;
+      continue;
+    }
+    pending_.erase(pending_.begin() + static_cast<long>(i));
+    const std::string file = FileOf(op->name_);
+    if (op->problems_.empty() || std::all_of(op->problems_.begin(), op->problems_.end(),
+                                             [](const ContentError& e) { return e.warning; })) {
+      if (Activate(op->name_, op->doc_, file, op->mode_, op->problems_)) {
+        op->progress_.store(1.0f);
+        op->done_ = true;
+      }
+    }
+    op->doc_ = Json();
+    if (!op->done_) {
+      op->failed_ = true;
+      Log::Error("Scene '" + op->name_ + "' did not load:\n" + FormatErrors(op->problems_));
+    } else if (!op->problems_.empty()) {
+      Log::Warning(FormatErrors(op->problems_));
+    }
+    if (op->completed) op->completed(*op);
+  }
+}
+
+}  // namespace engine

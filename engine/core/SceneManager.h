@@ -1,0 +1,68 @@
+#pragma once
+// Scene loading by name (<assets>/scenes/<name>.json). Asynchronous loads read and parse the
+// file on a background thread; the World polls them once per frame and builds the scene on
+// the main thread. Progress stays within [0, 0.9] until the scene activates.
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/ContentError.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+class World;
+class Scene;
+
+enum class LoadSceneMode { Single, Additive };
+
+class AsyncOperation {
+ public:
+  float progress() const { return progress_.load(); }
+  bool isDone() const { return done_; }
+  bool failed() const { return failed_; }
+  const std::vector<ContentError>& problems() const { return problems_; }
+  const std::string& sceneName() const { return name_; }
+  // When false the loaded scene waits at 0.9 until set back to true.
+  bool allowSceneActivation = true;
+  std::function<void(AsyncOperation&)> completed;
+
+ private:
+  friend class SceneManager;
+  std::string name_;
+  LoadSceneMode mode_ = LoadSceneMode::Single;
+  std::atomic<float> progress_{0.0f};
+  bool done_ = false;
+  bool failed_ = false;
+  std::vector<ContentError> problems_;
+  std::future<void> work_;
+  Json doc_;
+};
+
+class SceneManager {
+ public:
+  explicit SceneManager(World& world);
+  ~SceneManager();
+
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Loads at once. Problems are appended; false when the scene did not load.
+  bool LoadScene(const std::string& name, LoadSceneMode mode, std::vector<ContentError>& problems);
+  // Builds a scene from JSON text (tests and tools).
+  Scene* LoadSceneFromText(const std::string& name, const std::string& json, LoadSceneMode mode,
+                           std::vector<ContentError>& problems);
+  // Builds a parsed scene document into a new scene. Null (and nothing changed) on errors.
+  Scene* Activate(const std::string& name, const Json& doc, const std::string& file, LoadSceneMode mode,
+                  std::vector<ContentError>& problems);
+  void Poll();
+  void CancelAll();
+  static std::string FileOf(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
+
+ private:
+  World& world_;
+  std::vector<std::shared_ptr<AsyncOperation>> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Position, rotation and scale of a SceneObject relative to its parent. World values are
+// computed on demand and cached; moving a transform marks its whole subtree as changed.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override;
+
+  // Local values (relative to the parent).
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+  void setLocalPosition(const Vector3& p);
+  void setLocalRotation(const Quaternion& q);
+  void setLocalScale(const Vector3& s);
+  void setLocalEulerAngles(const Vector3& e) { setLocalRotation(math::Euler(e)); }
+
+  // World values.
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+  Vector3 lossyScale() const;
+  void setPosition(const Vector3& p);
+  void setRotation(const Quaternion& q);
+  void setEulerAngles(const Vector3& e) { setRotation(math::Euler(e)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+  Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+  Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+  void setForward(const Vector3& f) { setRotation(math::LookRotation(f)); }
+
+  const Matrix4& localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  Vector3 TransformPoint(const Vector3& p) const;
+  Vector3 InverseTransformPoint(const Vector3& p) const;
+  Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+  Vector3 TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
+
+  void Translate(const Vector3& delta, bool worldSpace = false);
+  void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+  void LookAt(const Vector3& worldPoint, const Vector3& up = Vector3(0, 1, 0));
+  void LookAt(const Transform& target) { LookAt(target.position()); }
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays, else keeps the local values.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  Transform* Find(const std::string& path) const;  // "Child/Grandchild"
+  Transform* root();
+  bool IsChildOf(const Transform& other) const;
+
+  // Bumped whenever the world pose changes (here or above); physics compares it to know when
+  // code has moved a body.
+  uint64_t version() const { return version_; }
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  void MarkChanged();
+  void DetachFromParent();
+
+  Vector3 localPosition_{0, 0, 0};
+  Quaternion localRotation_{1, 0, 0, 0};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4 world_{1.0f};
+  mutable bool worldDirty_ = true;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,201 @@
+#pragma once
+// The World owns everything alive: scenes and their objects, the systems (physics, animators,
+// UI, input), routines, delayed calls, tweens, the store, the log, random numbers and assets.
+// Step(dt) runs one frame in the fixed order written in docs/architecture.md.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/platform/KeyValueStore.h"
+
+namespace engine {
+
+class KeyValueStore;
+class Log;
+class Random;
+class Clock;
+class RoutineScheduler;
+class DelayedCalls;
+class TweenRunner;
+class AssetDatabase;
+class SceneManager;
+struct ContentError;
+
+struct WorldOptions {
+  std::unique_ptr<KeyValueStore> store;  // null: an in-memory store
+  std::string assetRoot;                 // empty: the shipped assets folder
+  uint64_t seed = 1;
+  Clock* clock = nullptr;                // null: the system clock
+  bool strictContent = false;            // unknown fields in content are errors, not warnings
+  bool logToStderr = true;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The World game code talks to through the static façades (Time, Log, Random, Resources...).
+  static World* Current();
+
+  // ---- objects ----
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // An object whose transform is of another type (a RectTransform for UI).
+  SceneObject& CreateObject(std::string name, Transform* parent, const TypeInfo& transformType,
+                           Scene* scene = nullptr);
+  // Destruction is deferred to the end of the frame (or `delay` seconds later).
+  void Destroy(Object* target, float delay = 0.0f);
+  void Destroy(Object& target, float delay = 0.0f) { Destroy(&target, delay); }
+  // Clones a hierarchy through its reflected fields; references inside it point into the copy.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
+                           Transform* parent = nullptr);
+  void DontDestroyOnLoad(SceneObject& object);
+
+  // ---- finds, in load order (scenes, then roots, then depth first) ----
+  SceneObject* Find(const std::string& name, bool includeInactive = false) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitObjects(includeInactive, [&](SceneObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitObjects(includeInactive, [&](SceneObject& o) {
+      for (auto& c : o.components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+  // Calls visit(object) for each object until it returns false.
+  void VisitObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const;
+
+  // ---- scenes ----
+  Scene& CreateScene(const std::string& name);
+  Scene* activeScene() const { return activeScene_; }
+  void SetActiveScene(Scene& s) { activeScene_ = &s; }
+  Scene& persistentScene() { return *persistent_; }
+  const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+  Scene* FindScene(const std::string& name) const;
+  // Destroys a scene's objects at once (their OnDisable/OnDestroy run) and forgets the scene.
+  void UnloadScene(Scene& s);
+  SceneManager& sceneManager() { return *sceneManager_; }
+
+  // ---- frame ----
+  void Step(float dt);
+  // Holds Awake/OnEnable back while a scene or prefab is being built; Resume runs them in order.
+  void SuspendAwake();
+  void ResumeAwake();
+
+  // ---- services ----
+  KeyValueStore& store() { return *store_; }
+  Log& log() { return *log_; }
+  Random& random() { return *random_; }
+  Clock& clock() { return *clock_; }
+  RoutineScheduler& routines() { return *routines_; }
+  DelayedCalls& delayedCalls() { return *delayed_; }
+  TweenRunner& tweens() { return *tweens_; }
+  AssetDatabase& assets() { return *assets_; }
+  bool strictContent() const { return strictContent_; }
+
+  template <class S>
+  S& GetSystem() {
+    auto it = systemIndex_.find(std::type_index(typeid(S)));
+    if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<S>(*this));
+    systemIndex_[std::type_index(typeid(S))] = systems_.size() - 1;
+    SortSystems();
+    return static_cast<S&>(*systems_[systemIndex_[std::type_index(typeid(S))]]);
+  }
+  template <class S>
+  S* FindSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(S)));
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+  }
+
+  // Counters for tests and the developer overlay.
+  size_t objectCount() const { return objects_.size(); }
+  size_t updateListSize() const { return lists_[0].size(); }
+
+  // ---- lifecycle plumbing used by SceneObject, Component and the loaders ----
+  void ComponentAdded(Component& c);
+  void RefreshComponent(Component& c);
+  void ActivityChanged(SceneObject& root, bool nowActive);
+  void AttachRoot(SceneObject& so);
+  void DetachRoot(SceneObject& so);
+  int RootSiblingIndex(const SceneObject& so) const;
+  void SetRootSiblingIndex(SceneObject& so, int index);
+  void DestroyImmediate(SceneObject& so, bool runHooks = true);
+  void DestroyComponentImmediate(Component& c, bool runHooks = true);
+  void MoveToScene(SceneObject& so, Scene& scene);
+
+ private:
+  enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
+  void AddToList(Component& c, ListKind k);
+  void RemoveFromList(Component& c, ListKind k);
+  void CompactList(ListKind k);
+  template <class Fn>
+  void RunList(ListKind k, Fn&& fn);
+  void RunPendingStarts();
+  void RunFixedSteps();
+  void ProcessDestroys();
+  void SortSystems();
+  void GoLive(Component& c);
+  void GoDormant(Component& c);
+  void ForgetComponent(Component& c);
+  void DestroyTree(SceneObject& so, bool runHooks);
+
+  std::unique_ptr<KeyValueStore> store_;
+  std::unique_ptr<Log> log_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Clock> ownedClock_;
+  Clock* clock_ = nullptr;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<DelayedCalls> delayed_;
+  std::unique_ptr<TweenRunner> tweens_;
+  std::unique_ptr<AssetDatabase> assets_;
+  std::unique_ptr<SceneManager> sceneManager_;
+  bool strictContent_ = false;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* persistent_ = nullptr;
+  Scene* activeScene_ = nullptr;
+  int nextSceneHandle_ = 1;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+
+  std::vector<Component*> lists_[3];
+  bool listHoles_[3] = {false, false, false};
+  int iterating_[3] = {0, 0, 0};
+  std::vector<Ref<Component>> pendingStart_;
+  int awakeSuspended_ = 0;
+  std::vector<Ref<Component>> pendingAwake_;
+  struct PendingDestroy {
+    Ref<Object> target;
+    float due;
+  };
+  std::vector<PendingDestroy> pendingDestroy_;
+  float fixedAccumulator_ = 0.0f;
+
+  std::vector<std::unique_ptr<WorldSystem>> systems_;
+  std::unordered_map<std::type_index, size_t> systemIndex_;
+  std::vector<WorldSystem*> systemOrder_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,281 @@
+#pragma once
+// How each kind of field is read from data and written back. One Codec per C++ type; records
+// (plain reflected structs) fall through to the field list of their TypeInfo.
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/reflect/Asset.h"
+#include "engine/reflect/DataContext.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeOf.h"
+#include "engine/run/AnimationCurve.h"
+#include "engine/run/Gradient.h"
+
+namespace engine {
+
+// ---- enums: names registered once per enum type ----
+template <class E>
+struct EnumNames {
+  static inline std::vector<std::pair<std::string, int>> names;
+  static inline std::string typeName;
+};
+
+template <class E>
+bool RegisterEnum(std::string typeName, std::vector<std::pair<std::string, int>> names) {
+  EnumNames<E>::typeName = std::move(typeName);
+  EnumNames<E>::names = std::move(names);
+  return true;
+}
+
+template <class E>
+const char* EnumName(E value) {
+  for (auto& [n, v] : EnumNames<E>::names)
+    if (v == static_cast<int>(value)) return n.c_str();
+  return "";
+}
+
+std::string JsonKind(const Json& j);
+
+// Resolves an object reference from data; null when the text names nothing (errors reported).
+SceneObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* componentName, int* index);
+Json WriteObjectRef(const Object* target, SaveContext& ctx);
+Asset* ResolveAssetRef(const Json& j, const TypeInfo& type, LoadContext& ctx);
+bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx);
+Json WriteRecord(const void* obj, const TypeInfo& type, SaveContext& ctx);
+
+template <class T, class Enable = void>
+struct Codec {
+  // A plain reflected struct: an object of its fields.
+  static bool Read(T& v, const Json& j, LoadContext& ctx) { return ReadRecord(&v, TypeOf<T>(), j, ctx); }
+  static Json Write(const T& v, SaveContext& ctx) { return WriteRecord(&v, TypeOf<T>(), ctx); }
+  static std::string Kind() { return TypeOf<T>().name; }
+};
+
+template <>
+struct Codec<bool> {
+  static bool Read(bool& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_boolean()) {
+      ctx.Error("expected true or false, got " + JsonKind(j));
+      return false;
+    }
+    v = j.get<bool>();
+    return true;
+  }
+  static Json Write(bool v, SaveContext&) { return v; }
+  static std::string Kind() { return "bool"; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static bool Read(T& v, const Json& j, LoadContext& ctx) {
+    if (j.is_number_integer()) {
+      v = static_cast<T>(j.get<long long>());
+      return true;
+    }
+    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+      v = static_cast<T>(j.get<double>());
+      return true;
+    }
+    ctx.Error("expected a whole number, got " + JsonKind(j));
+    return false;
+  }
+  static Json Write(T v, SaveContext&) { return v; }
+  static std::string Kind() { return "int"; }
+};
+
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static bool Read(T& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_number()) {
+      ctx.Error("expected a number, got " + JsonKind(j));
+      return false;
+    }
+    v = j.get<T>();
+    return true;
+  }
+  static Json Write(T v, SaveContext&) { return v; }
+  static std::string Kind() { return "float"; }
+};
+
+template <>
+struct Codec<std::string> {
+  static bool Read(std::string& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) {
+      ctx.Error("expected a text, got " + JsonKind(j));
+      return false;
+    }
+    v = j.get<std::string>();
+    return true;
+  }
+  static Json Write(const std::string& v, SaveContext&) { return v; }
+  static std::string Kind() { return "string"; }
+};
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static bool Read(E& v, const Json& j, LoadContext& ctx) {
+    if (j.is_string()) {
+      for (auto& [n, val] : EnumNames<E>::names)
+        if (n == j.get<std::string>()) {
+          v = static_cast<E>(val);
+          return true;
+        }
+      std::string known;
+      for (auto& [n, val] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + n;
+      ctx.Error("'" + j.get<std::string>() + "' is not a " + Kind() + " (one of: " + known + ")");
+      return false;
+    }
+    if (j.is_number_integer()) {
+      v = static_cast<E>(j.get<int>());
+      return true;
+    }
+    ctx.Error("expected a " + Kind() + " name, got " + JsonKind(j));
+    return false;
+  }
+  static Json Write(E v, SaveContext&) {
+    const char* n = EnumName(v);
+    return *n ? Json(n) : Json(static_cast<int>(v));
+  }
+  static std::string Kind() { return EnumNames<E>::typeName.empty() ? "enum" : EnumNames<E>::typeName; }
+};
+
+bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, size_t* count = nullptr);
+
+template <>
+struct Codec<Vector2> {
+  static bool Read(Vector2& v, const Json& j, LoadContext& ctx) { return ReadFloats(j, &v.x, 2, 2, ctx); }
+  static Json Write(const Vector2& v, SaveContext&) { return Json::array({v.x, v.y}); }
+  static std::string Kind() { return "Vector2"; }
+};
+template <>
+struct Codec<Vector3> {
+  static bool Read(Vector3& v, const Json& j, LoadContext& ctx) { return ReadFloats(j, &v.x, 3, 3, ctx); }
+  static Json Write(const Vector3& v, SaveContext&) { return Json::array({v.x, v.y, v.z}); }
+  static std::string Kind() { return "Vector3"; }
+};
+template <>
+struct Codec<Vector4> {
+  static bool Read(Vector4& v, const Json& j, LoadContext& ctx) { return ReadFloats(j, &v.x, 4, 4, ctx); }
+  static Json Write(const Vector4& v, SaveContext&) { return Json::array({v.x, v.y, v.z, v.w}); }
+  static std::string Kind() { return "Vector4"; }
+};
+// Rotations are Euler degrees in data ([x, y, z]); four numbers are taken as x, y, z, w.
+template <>
+struct Codec<Quaternion> {
+  static bool Read(Quaternion& q, const Json& j, LoadContext& ctx);
+  static Json Write(const Quaternion& q, SaveContext&);
+  static std::string Kind() { return "rotation"; }
+};
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct Codec<Color> {
+  static bool Read(Color& c, const Json& j, LoadContext& ctx);
+  static Json Write(const Color& c, SaveContext&);
+  static std::string Kind() { return "Color"; }
+};
+// Layer masks: a number, or a list of layer names.
+template <>
+struct Codec<LayerMask> {
+  static bool Read(LayerMask& m, const Json& j, LoadContext& ctx);
+  static Json Write(const LayerMask& m, SaveContext&) { return m.value; }
+  static std::string Kind() { return "LayerMask"; }
+};
+// Curves: [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
+template <>
+struct Codec<AnimationCurve> {
+  static bool Read(AnimationCurve& c, const Json& j, LoadContext& ctx);
+  static Json Write(const AnimationCurve& c, SaveContext&);
+  static std::string Kind() { return "curve"; }
+};
+// Gradients: {"colors": [[t, r, g, b], ...], "alphas": [[t, a], ...], "mode": "Blend"|"Fixed"}.
+template <>
+struct Codec<Gradient> {
+  static bool Read(Gradient& g, const Json& j, LoadContext& ctx);
+  static Json Write(const Gradient& g, SaveContext&);
+  static std::string Kind() { return "gradient"; }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static bool Read(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) {
+      ctx.Error("expected a list, got " + JsonKind(j));
+      return false;
+    }
+    v.clear();
+    v.resize(j.size());
+    bool ok = true;
+    for (size_t i = 0; i < j.size(); ++i) {
+      FieldScope scope(ctx, i);
+      ok = Codec<T>::Read(v[i], j[i], ctx) && ok;
+    }
+    return ok;
+  }
+  static Json Write(const std::vector<T>& v, SaveContext& ctx) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(Codec<T>::Write(e, ctx));
+    return out;
+  }
+  static std::string Kind() { return "list<" + Codec<T>::Kind() + ">"; }
+};
+
+// References to scene objects and components: {"ref": "id"} (optionally "component" and
+// "index" when the object holds several of a kind), or null.
+template <class T>
+struct Codec<Ref<T>> {
+  static bool Read(Ref<T>& r, const Json& j, LoadContext& ctx) {
+    r.reset();
+    if (j.is_null()) return true;
+    Ref<T>* slot = &r;
+    const Json copy = j;
+    ctx.Defer([slot, copy](LoadContext& c) {
+      std::string compName;
+      int index = 0;
+      SceneObject* so = ResolveObjectRef(copy, c, &compName, &index);
+      if (!so) return;
+      if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
+        *slot = Ref<T>(so);
+      } else if constexpr (std::is_base_of_v<Component, T>) {
+        int seen = 0;
+        for (auto& comp : so->components()) {
+          auto* t = dynamic_cast<T*>(comp.get());
+          if (!t) continue;
+          if (!compName.empty() && !comp->type().IsA(*TypeRegistry::Get().Find(compName))) continue;
+          if (seen++ == index) {
+            *slot = Ref<T>(t);
+            return;
+          }
+        }
+        c.Error("object '" + so->name() + "' has no " + TypeOf<T>().name + " component" +
+                (index > 0 ? " number " + std::to_string(index) : std::string()));
+      }
+    });
+    return true;
+  }
+  static Json Write(const Ref<T>& r, SaveContext& ctx) { return WriteObjectRef(r.get(), ctx); }
+  static std::string Kind() { return "Ref<" + TypeOf<T>().name + ">"; }
+};
+
+// Data assets by path: "GameMaterial/Wood" (or {"asset": "GameMaterial/Wood"}), or null.
+template <class T>
+struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, std::remove_const_t<T>>>> {
+  using A = std::remove_const_t<T>;
+  static bool Read(T*& p, const Json& j, LoadContext& ctx) {
+    p = nullptr;
+    if (j.is_null()) return true;
+    Asset* a = ResolveAssetRef(j, TypeOf<A>(), ctx);
+    if (!a) return false;
+    p = static_cast<A*>(a);
+    return true;
+  }
+  static Json Write(T* p, SaveContext&) { return p ? Json(p->assetPath()) : Json(nullptr); }
+  static std::string Kind() { return TypeOf<A>().name; }
+};
+
+}  // namespace engine
