@@ -1,0 +1,34 @@
+#include "engine/platform/Clock.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace engine {
+namespace {
+
+std::atomic<Clock*> g_current{nullptr};
+
+Clock& SystemClock() {
+  static Clock clock;
+  return clock;
+}
+
+}  // namespace
+
+DateTime Clock::Now() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                  // A leap second (60) is folded into the last second of the minute.
+                  local.tm_sec > 59 ? 59 : local.tm_sec);
+}
+
+Clock& Clock::Current() {
+  Clock* clock = g_current.load(std::memory_order_acquire);
+  return clock ? *clock : SystemClock();
+}
+
+void Clock::SetCurrent(Clock* clock) { g_current.store(clock, std::memory_order_release); }
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct StackFrame {
+  std::string function;
+  std::string file;
+  int line = 0;
+
+  bool operator==(const StackFrame&) const = default;
+};
+
+// The frames that called into the code at `callerReturnAddress`, i.e. everything below the
+// frame that address returns into, outermost last, at most `maxFrames`. Names, files and lines
+// are best effort: with libbacktrace linked in (ISLEFORGE_HAVE_LIBBACKTRACE) they come from the
+// debug information, otherwise from the dynamic symbol table (function names of exported
+// symbols, else "module+0xoffset"). Frames after `main` are left out. Thread-safe.
+std::vector<StackFrame> CaptureStackBelow(const void* callerReturnAddress, int maxFrames);
+
+}  // namespace engine
