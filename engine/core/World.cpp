@@ -414,6 +414,11 @@ void World::RunFixedSteps() {
     Time::EndFixedStep();
     ++steps;
   }
+  // After a long hitch drop the backlog instead of falling further behind every frame.
+  if (steps == kMaxFixedStepsPerFrame && Time::FixedStepDue()) {
+    Time::fixedTimeAsDouble = Time::timeAsDouble;
+    Time::fixedTime = static_cast<float>(Time::fixedTimeAsDouble);
+  }
 }
 
 void World::Step(float dt) {

@@ -20,22 +20,27 @@
 namespace engine {
 
 // ---- enums: names registered once per enum type ----
+// Held in a function-local static: declarations run during static initialisation, in any order.
 template <class E>
 struct EnumNames {
-  static inline std::vector<std::pair<std::string, int>> names;
-  static inline std::string typeName;
+  std::vector<std::pair<std::string, int>> names;
+  std::string typeName;
+  static EnumNames& Get() {
+    static EnumNames table;
+    return table;
+  }
 };
 
 template <class E>
 bool RegisterEnum(std::string typeName, std::vector<std::pair<std::string, int>> names) {
-  EnumNames<E>::typeName = std::move(typeName);
-  EnumNames<E>::names = std::move(names);
+  EnumNames<E>::Get().typeName = std::move(typeName);
+  EnumNames<E>::Get().names = std::move(names);
   return true;
 }
 
 template <class E>
 const char* EnumName(E value) {
-  for (auto& [n, v] : EnumNames<E>::names)
+  for (auto& [n, v] : EnumNames<E>::Get().names)
     if (v == static_cast<int>(value)) return n.c_str();
   return "";
 }
@@ -121,13 +126,13 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static bool Read(E& v, const Json& j, LoadContext& ctx) {
     if (j.is_string()) {
-      for (auto& [n, val] : EnumNames<E>::names)
+      for (auto& [n, val] : EnumNames<E>::Get().names)
         if (n == j.get<std::string>()) {
           v = static_cast<E>(val);
           return true;
         }
       std::string known;
-      for (auto& [n, val] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + n;
+      for (auto& [n, val] : EnumNames<E>::Get().names) known += (known.empty() ? "" : ", ") + n;
       ctx.Error("'" + j.get<std::string>() + "' is not a " + Kind() + " (one of: " + known + ")");
       return false;
     }
@@ -142,7 +147,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     const char* n = EnumName(v);
     return *n ? Json(n) : Json(static_cast<int>(v));
   }
-  static std::string Kind() { return EnumNames<E>::typeName.empty() ? "enum" : EnumNames<E>::typeName; }
+  static std::string Kind() { return EnumNames<E>::Get().typeName.empty() ? "enum" : EnumNames<E>::Get().typeName; }
 };
 
 bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, size_t* count = nullptr);
