@@ -1,27 +1,47 @@
-// Isleforge: for now a headless check that loads a scene and reports what it holds.
+// isleforge: the window when a display is present, otherwise the headless autoplay.
 #include <cstdio>
-#include <string>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 
-#include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
+#include "HeadlessRunner.h"
+#include "Options.h"
+#include "SaveDump.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 
-int main(int argc, char** argv) {
-  const std::string scene = argc > 1 ? argv[1] : "Sample";
-  engine::World world;
-  std::vector<engine::ContentError> problems;
-  if (!world.sceneManager().LoadScene(scene, engine::LoadSceneMode::Single, problems)) {
-    std::fprintf(stderr, "%s", engine::FormatErrors(problems).c_str());
-    return 1;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary save for --fresh, removed when the program ends.
+struct TempSave {
+  std::string path;
+  TempSave() {
+    path = (fs::temp_directory_path() / ("isleforge-fresh-" + std::to_string(::getpid()) + ".db")).string();
   }
-  for (int i = 0; i < 60; ++i) world.Step(1.0f / 60.0f);
-  int objects = 0, components = 0;
-  world.VisitObjects(true, [&](engine::SceneObject& o) {
-    ++objects;
-    components += static_cast<int>(o.components().size());
-    std::printf("%s%s\n", o.transform().parent() ? "  " : "", o.name().c_str());
-    return true;
-  });
-  std::printf("Scene '%s': %d objects, %d components, 60 frames run\n", scene.c_str(), objects, components);
-  return 0;
+  ~TempSave() {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path + suffix, ec);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (auto code = ParseOptions(argc, argv, options)) return *code;
+
+  std::unique_ptr<TempSave> temp;
+  std::string savePath = options.savePath.empty() ? DefaultSavePath() : options.savePath;
+  if (options.fresh) {
+    temp = std::make_unique<TempSave>();
+    savePath = temp->path;
+  }
+  if (options.dumpSave) {
+    auto store = engine::KeyValueStore::OpenFile(savePath);
+    DumpSave(*store, std::cout);
+    return 0;
+  }
+  return RunHeadless(options, savePath);
 }

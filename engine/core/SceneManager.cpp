@@ -79,6 +79,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     op->failed_ = true;
     op->problems_.push_back({file, "", "", "", "not a scene name", false});
     Log::Error(FormatErrors(op->problems_));
+    failures_.push_back(op->problems_.back());
     return op;
   }
   const std::string full = world_.assets().Resolve(file);
@@ -122,6 +123,8 @@ void SceneManager::Poll() {
     if (!op->done_) {
       op->failed_ = true;
       Log::Error("Scene '" + op->name_ + "' did not load:\n" + FormatErrors(op->problems_));
+      for (const auto& p : op->problems_)
+        if (!p.warning) failures_.push_back(p);
     } else if (!op->problems_.empty()) {
       Log::Warning(FormatErrors(op->problems_));
     }

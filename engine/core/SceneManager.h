@@ -58,11 +58,14 @@ class SceneManager {
                   std::vector<ContentError>& problems);
   void Poll();
   void CancelAll();
+  // Problems of every asynchronous load that failed, so a host can stop instead of waiting.
+  const std::vector<ContentError>& failures() const { return failures_; }
   static std::string FileOf(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
 
  private:
   World& world_;
   std::vector<std::shared_ptr<AsyncOperation>> pending_;
+  std::vector<ContentError> failures_;
 };
 
 }  // namespace engine

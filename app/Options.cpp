@@ -1,0 +1,39 @@
+#include "Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+  CLI::App app{"Isleforge — steer the hero across the islands, gather, build and upgrade.\n"
+               "With no options: the window when a display is present, else the headless autoplay."};
+  app.add_flag("--headless", out.headless, "Run the simulation without a window");
+  app.add_flag("--autoplay", out.autoplay, "Let the bot play (always on when headless)");
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time");
+  app.add_option("--seed", out.seed, "Seed for random numbers");
+  app.add_option("--save", out.savePath, "Save file (default: the per-user data folder)");
+  app.add_flag("--fresh", out.fresh, "Start from a temporary, empty save");
+  app.add_option("--scene-dir", out.sceneDir, "Folder to read scenes and assets from")->check(CLI::ExistingDirectory);
+  app.add_option("--screenshot", out.screenshot, "Render, write a PNG of the last frame and exit");
+  app.add_flag("--dump-save", out.dumpSave, "Print every stored key as one JSON object a line and exit");
+  app.add_option("--scene", out.startScene, "Scene to start in");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return std::nullopt;
+}
+
+std::string DefaultSavePath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home)
+    base = fs::path(home) / ".local" / "share";
+  else
+    base = fs::temp_directory_path();
+  return (base / "isleforge" / "save.db").string();
+}
