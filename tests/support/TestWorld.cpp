@@ -26,7 +26,13 @@ TestWorld::~TestWorld() {
 void TestWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     world_->Step(dt_);
-    clock_.Advance(dt_);
+    // The wall clock keeps whole seconds: carry the fraction so 60 frames make one second.
+    clockCarry_ += dt_;
+    const double whole = std::floor(clockCarry_ + 1e-9);
+    if (whole >= 1.0) {
+      clock_.Advance(whole);
+      clockCarry_ -= whole;
+    }
   }
 }
 

@@ -47,6 +47,7 @@ class TestWorld {
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::LogCapture> log_;
   float dt_;
+  double clockCarry_ = 0.0;
 };
 
 }  // namespace test

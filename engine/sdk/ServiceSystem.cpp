@@ -1,0 +1,7 @@
+#include "engine/sdk/ServiceSystem.h"
+
+namespace engine {
+
+ServiceSystem::ServiceSystem(World&) {}
+
+}  // namespace engine
