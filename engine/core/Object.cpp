@@ -14,4 +14,6 @@ Object::Object() : id_(nextId.fetch_add(1, std::memory_order_relaxed)), control_
 
 Object::~Object() { control_->object = nullptr; }
 
+uint64_t Object::LastCreatedId() { return nextId.load(std::memory_order_relaxed) - 1; }
+
 }  // namespace engine

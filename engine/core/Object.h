@@ -22,6 +22,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   uint64_t instanceId() const { return id_; }
+  // The id the newest Object got (ids only grow): when it has not moved, nothing was created.
+  static uint64_t LastCreatedId();
   const std::shared_ptr<ObjectControl>& control() const { return control_; }
   bool alive() const { return control_->object != nullptr; }
 

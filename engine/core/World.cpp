@@ -409,7 +409,7 @@ void World::RunFixedSteps() {
   while (Time::FixedStepDue() && steps < kMaxFixedStepsPerFrame) {
     Time::BeginFixedStep();
     RunList(kFixedList, [](Component& c) { c.FixedUpdate(); });
-    for (WorldSystem* s : systemOrder_) s->FixedStep();
+    for (WorldSystem* s : Systems()) s->FixedStep();
     routines_->TickFixed();
     Time::EndFixedStep();
     ++steps;
@@ -425,7 +425,9 @@ void World::Step(float dt) {
   World* outer = currentWorld;
   currentWorld = this;
   Time::BeginFrame(dt);
-  for (WorldSystem* s : systemOrder_) s->BeginFrame();
+  // A hook may create a system mid-phase (the first sound, the first particle effect), which
+  // re-sorts the list: each phase walks a copy.
+  for (WorldSystem* s : Systems()) s->BeginFrame();
   sceneManager_->Poll();
   RunPendingStarts();
   RunFixedSteps();
@@ -433,11 +435,11 @@ void World::Step(float dt) {
   RunList(kUpdateList, [](Component& c) { c.Update(); });
   routines_->TickUpdate();
   delayed_->Tick();
-  for (WorldSystem* s : systemOrder_) s->AfterUpdate();
+  for (WorldSystem* s : Systems()) s->AfterUpdate();
   tweens_->Tick(Time::deltaTime, Time::unscaledDeltaTime);
   RunList(kLateList, [](Component& c) { c.LateUpdate(); });
-  for (WorldSystem* s : systemOrder_) s->LateFrame();
-  for (WorldSystem* s : systemOrder_) s->EndFrame();
+  for (WorldSystem* s : Systems()) s->LateFrame();
+  for (WorldSystem* s : Systems()) s->EndFrame();
   routines_->TickEndOfFrame();
   ProcessDestroys();
   store_->Flush();

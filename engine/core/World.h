@@ -156,6 +156,7 @@ class World {
   void RunFixedSteps();
   void ProcessDestroys();
   void SortSystems();
+  std::vector<WorldSystem*> Systems() const { return systemOrder_; }
   void GoLive(Component& c);
   void GoDormant(Component& c);
   void ForgetComponent(Component& c);

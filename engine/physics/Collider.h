@@ -1,0 +1,102 @@
+#pragma once
+// Collision volumes: box, sphere and capsule. A collider belongs to the RigidBody on its object
+// or on its nearest ancestor; without one it is static and never moves by physics. A trigger
+// reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Shapes follow their
+// transform, including its lossy scale; the public fields may be changed at any time and the
+// physics world picks the change up before its next step or query.
+#include <memory>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class PhysicMaterial;
+class RigidBody;
+struct ColliderState;
+
+// What a collider's shape is made from, in its object's local space (before scale).
+struct ColliderShape {
+  enum class Kind { Box, Sphere, Capsule };
+  Kind kind = Kind::Box;
+  Vector3 center{0, 0, 0};
+  Vector3 size{1, 1, 1};  // box: full size
+  float radius = 0.5f;    // sphere and capsule
+  float height = 2.0f;    // capsule: end to end, caps included
+  int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
+  friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
+
+// The shape in world units once the lossy scale is applied.
+struct ScaledShape {
+  ColliderShape::Kind kind = ColliderShape::Kind::Box;
+  Vector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
+  float radius = 0.5f;                    // sphere and capsule
+  float halfSegment = 0.5f;               // capsule: half the distance between the cap centres
+  int direction = 1;
+};
+ScaledShape ScaleShape(const ColliderShape& shape, const Vector3& lossyScale);
+
+class Collider : public Component {
+ public:
+  Collider();
+  ~Collider() override;
+
+  bool isTrigger = false;
+  Vector3 center{0, 0, 0};
+  // A shared material asset, or the collider's own inline one (see SetOwnMaterial); null uses
+  // the default (friction 0.6, no bounce, both averaged).
+  PhysicMaterial* material = nullptr;
+
+  virtual ColliderShape shape() const = 0;
+
+  // The body this collider moves with: the RigidBody on its object or nearest ancestor that is
+  // in the simulation; null for a static collider.
+  RigidBody* attachedRigidbody() const;
+  // World-space box around the shape.
+  Bounds bounds() const;
+  // The point of the shape nearest to `point` (the point itself when it is inside).
+  Vector3 ClosestPoint(const Vector3& point) const;
+  // Where the shape's centre is in the world, and how it is turned.
+  Vector3 worldCenter() const;
+  Quaternion worldRotation() const;
+  ScaledShape scaledShape() const;
+
+  // Gives the collider a material of its own (a copy of the current one) and points
+  // `material` at it.
+  PhysicMaterial& SetOwnMaterial();
+  bool hasOwnMaterial() const { return ownMaterial_ && material == ownMaterial_.get(); }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Simulation state, for the physics module only.
+  ColliderState& physicsState() const { return *state_; }
+
+ private:
+  std::unique_ptr<ColliderState> state_;
+  std::unique_ptr<PhysicMaterial> ownMaterial_;
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 size{1, 1, 1};
+  ColliderShape shape() const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  ColliderShape shape() const override;
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // 0 x, 1 y, 2 z
+  ColliderShape shape() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+// Inside engine/physics only: the Bullet side of colliders and bodies. Game code never includes
+// this header; the public ones keep Bullet out of sight.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+// The user pointer of every Bullet object the physics world owns.
+struct PhysicsHandle {
+  // The collider the object stands for: a collider's own object (static or trigger), or a
+  // body whose whole shape is one collider. Null for a body made of several parts.
+  Collider* collider = nullptr;
+  uint64_t colliderId = 0;       // its instance id, kept here to spare a memory read per contact
+  RigidBody* body = nullptr;     // the body owning the object, or the body a trigger follows
+  bool trigger = false;
+  bool compound = false;         // a body of several parts: contacts name the part by index
+};
+
+inline const PhysicsHandle* HandleOf(const btCollisionObject* o) {
+  return o ? static_cast<const PhysicsHandle*>(o->getUserPointer()) : nullptr;
+}
+
+struct ColliderState {
+  PhysicsWorld* world = nullptr;  // set while registered
+  // The collider's object and transform (they never change), read every step.
+  SceneObject* owner = nullptr;
+  Transform* transform = nullptr;
+  bool registered = false;
+  size_t slot = 0;  // index in the world's collider list
+  PhysicsHandle handle;
+  std::unique_ptr<btCollisionShape> shape;
+  // A static collider or a trigger has an object of its own; a solid collider on a body is a
+  // part of the body's shape.
+  std::unique_ptr<btCollisionObject> object;
+  bool objectInWorld = false;
+  RigidBody* body = nullptr;
+  SceneObject* bodyOwner = nullptr;  // the body's object, kept with `body`
+  int childIndex = -1;  // in the body's compound shape; -1 when it is the body's whole shape
+  btTransform localPose = btTransform::getIdentity();  // relative to the body
+  // What the Bullet side was built from (the world's sync list keeps a copy to check against).
+  ColliderShape builtShape;
+  Vector3 builtScale{1, 1, 1};
+  bool builtTrigger = false;
+  int builtLayer = 0;
+  // Which hooks the components of the receiving objects override, and the state of their
+  // component lists when it was worked out (count and newest instance id: lists only grow at
+  // the end, so any change shows). While no Object at all has been created since (`epoch`),
+  // the hooks hold without looking: a list cannot gain a component without one.
+  struct Listeners {
+    const SceneObject* object = nullptr;
+    size_t count = 0;
+    uint64_t newest = 0;
+    uint64_t epoch = 0;
+    uint32_t hooks = 0;
+    // Where the trigger and collision listeners sit in the list (first 64 components).
+    uint64_t triggerAt = 0, collisionAt = 0;
+  };
+  Listeners ownListeners, bodyListeners;
+};
+
+struct BodyState {
+  PhysicsWorld* world = nullptr;
+  bool registered = false;
+  bool shapeStale = false;  // a part was taken away without a rebuild
+  size_t slot = 0;
+  PhysicsHandle handle;
+  std::unique_ptr<btEmptyShape> emptyShape;
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  bool inWorld = false;
+  std::vector<Collider*> solids;    // parts of the shape, in child order
+  std::vector<Collider*> triggers;  // triggers following the body
+  // Settings as last given to Bullet.
+  float appliedMass = 1.0f;
+  bool appliedKinematic = false;
+  RigidBodyConstraints appliedConstraints = RigidBodyConstraints::None;
+  int appliedLayer = 0;
+  uint64_t syncedVersion = 0;
+  // Pushes waiting for the next step, as accelerations.
+  Vector3 pendingLinear{0, 0, 0};
+  Vector3 pendingAngular{0, 0, 0};
+  bool hasMovePosition = false;
+  bool hasMoveRotation = false;
+  Vector3 movePosition{0, 0, 0};
+  Quaternion moveRotation{1, 0, 0, 0};
+  bool movedThisStep = false;           // awake (or moved) during the last step
+  Vector3 stepVelocity{0, 0, 0};        // linear velocity the last step started with
+};
+
+inline bool IsDynamic(const RigidBody* b) { return b && !b->physicsState().appliedKinematic; }
+
+// Which collider a contact or hit on `h` belongs to; `part` is the child index Bullet reports.
+inline Collider* ResolveCollider(const PhysicsHandle& h, int part) {
+  if (!h.compound) return h.collider;
+  const auto& solids = h.body->physicsState().solids;
+  if (part >= 0 && static_cast<size_t>(part) < solids.size()) return solids[static_cast<size_t>(part)];
+  return nullptr;
+}
+
+// Whether two of our objects may touch at all (the layer matrix is checked apart):
+// never parts of one body, never two static colliders, and solids only with a dynamic body.
+inline bool PairMayTouch(const PhysicsHandle& a, const PhysicsHandle& b) {
+  if (a.body && a.body == b.body) return false;
+  if (!a.body && !b.body) return false;
+  if (a.trigger || b.trigger) return true;
+  return IsDynamic(a.body) || IsDynamic(b.body);
+}
+
+std::unique_ptr<btCollisionShape> MakeBulletShape(const ScaledShape& s);
+
+}  // namespace engine

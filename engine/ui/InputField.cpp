@@ -1,0 +1,273 @@
+#include "engine/ui/InputField.h"
+
+#include <algorithm>
+
+#include "engine/reflect/Reflect.h"
+
+namespace engine {
+
+REFLECT_ENUM(InputField::ContentType, {"Standard", 0}, {"IntegerNumber", 1}, {"DecimalNumber", 2},
+             {"Alphanumeric", 3}, {"Password", 4});
+REFLECT_ENUM(InputField::LineType, {"SingleLine", 0}, {"MultiLineSubmit", 1}, {"MultiLineNewline", 2});
+
+REFLECT_TYPE(InputField, Selectable) {
+  t.field("contentType", &InputField::contentType);
+  t.field("lineType", &InputField::lineType);
+  t.field("characterLimit", &InputField::characterLimit);
+  t.field("readOnly", &InputField::readOnly);
+  t.field("textComponent", &InputField::textComponent);
+  t.field("placeholder", &InputField::placeholder);
+  t.field("onValueChanged", &InputField::onValueChanged);
+  t.field("onEndEdit", &InputField::onEndEdit);
+  t.property<const std::string&>("text", &InputField::text, &InputField::setText);
+  t.method("ActivateInputField", &InputField::ActivateInputField);
+  t.method("DeactivateInputField", &InputField::DeactivateInputField);
+}
+
+namespace {
+
+std::u32string Decode(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    const bool truncated = extra > 0 && i + static_cast<size_t>(extra) >= s.size();
+    if (extra < 0 || truncated) {
+      // A broken byte stands for itself rather than swallowing what follows.
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+std::string Encode(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+bool Valid(InputField::ContentType type, const std::u32string& current, size_t pos, char32_t c) {
+  using CT = InputField::ContentType;
+  if (c == 0) return false;
+  switch (type) {
+    case CT::Standard:
+    case CT::Password: return true;
+    case CT::Alphanumeric: return IsDigit(c) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    case CT::IntegerNumber:
+    case CT::DecimalNumber: {
+      // Nothing goes in front of a leading minus.
+      if (pos == 0 && !current.empty() && current[0] == U'-') return false;
+      if (IsDigit(c)) return true;
+      if (c == U'-') return pos == 0;
+      if (c == U'.' && type == CT::DecimalNumber) return current.find(U'.') == std::u32string::npos;
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool InputField::IsValidCharacter(ContentType type, const std::string& current, int pos, char32_t c) {
+  return Valid(type, Decode(current), static_cast<size_t>(std::max(pos, 0)), c);
+}
+
+void InputField::SetTextWithoutNotify(const std::string& value) {
+  std::u32string out;
+  for (char32_t c : Decode(value)) {
+    if (lineType == LineType::SingleLine && (c == U'\n' || c == U'\r' || c == U'\t')) continue;
+    if (characterLimit > 0 && out.size() >= static_cast<size_t>(characterLimit)) break;
+    if (Valid(contentType, out, out.size(), c)) out.push_back(c);
+  }
+  text_ = Encode(out);
+  caret_ = std::min(caret_, static_cast<int>(out.size()));
+  if (focused_) caret_ = static_cast<int>(out.size());
+  UpdateLabel();
+}
+
+void InputField::setText(const std::string& value) {
+  const std::string before = text_;
+  SetTextWithoutNotify(value);
+  if (text_ != before) Changed();
+}
+
+void InputField::setCaretPosition(int index) { caret_ = std::clamp(index, 0, static_cast<int>(Decode(text_).size())); }
+
+void InputField::Changed() {
+  UpdateLabel();
+  onValueChangedEvent.Invoke(text_);
+  onValueChanged.Invoke();
+}
+
+void InputField::UpdateLabel() {
+  if (textComponent) {
+    textComponent->text = contentType == ContentType::Password ? std::string(Decode(text_).size(), '*') : text_;
+  }
+  if (placeholder) placeholder->setEnabled(text_.empty());
+}
+
+void InputField::ActivateInputField() {
+  if (focused_ || readOnly || !isActiveAndEnabled() || !IsInteractable()) return;
+  focused_ = true;
+  originalText_ = text_;
+  caret_ = static_cast<int>(Decode(text_).size());
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  UpdateLabel();
+  onEndEditEvent.Invoke(text_);
+  onEndEdit.Invoke();
+}
+
+bool InputField::InsertFiltered(const std::string& utf8) {
+  std::u32string cur = Decode(text_);
+  size_t pos = static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(cur.size())));
+  bool changed = false;
+  for (char32_t c : Decode(utf8)) {
+    if (lineType == LineType::SingleLine && (c == U'\n' || c == U'\r' || c == U'\t')) continue;
+    if (characterLimit > 0 && cur.size() >= static_cast<size_t>(characterLimit)) break;
+    if (!Valid(contentType, cur, pos, c)) continue;
+    cur.insert(cur.begin() + static_cast<std::ptrdiff_t>(pos), c);
+    ++pos;
+    changed = true;
+  }
+  caret_ = static_cast<int>(pos);
+  if (changed) text_ = Encode(cur);
+  return changed;
+}
+
+void InputField::InsertText(const std::string& utf8) {
+  if (!focused_ || readOnly) return;
+  if (InsertFiltered(utf8)) Changed();
+}
+
+void InputField::Backspace() {
+  if (!focused_ || readOnly || caret_ <= 0) return;
+  std::u32string cur = Decode(text_);
+  const size_t pos = std::min(static_cast<size_t>(caret_), cur.size());
+  if (pos == 0) return;
+  cur.erase(pos - 1, 1);
+  caret_ = static_cast<int>(pos - 1);
+  text_ = Encode(cur);
+  Changed();
+}
+
+void InputField::DeleteForward() {
+  if (!focused_ || readOnly) return;
+  std::u32string cur = Decode(text_);
+  const size_t pos = static_cast<size_t>(std::max(caret_, 0));
+  if (pos >= cur.size()) return;
+  cur.erase(pos, 1);
+  text_ = Encode(cur);
+  Changed();
+}
+
+void InputField::Submit() { DeactivateInputField(); }
+
+void InputField::Cancel() {
+  if (!focused_) return;
+  if (text_ != originalText_) {
+    text_ = originalText_;
+    Changed();
+  }
+  DeactivateInputField();
+}
+
+void InputField::OnTextInput(const std::string& utf8) {
+  if (!focused_) return;
+  if (lineType == LineType::MultiLineNewline) {
+    InsertText(utf8);
+    return;
+  }
+  // A line break typed into a one-line field is the return key.
+  const size_t nl = utf8.find_first_of("\r\n");
+  InsertText(utf8.substr(0, nl));
+  if (nl != std::string::npos) Submit();
+}
+
+void InputField::OnKey(UiKey key) {
+  if (!focused_) return;
+  const int length = static_cast<int>(Decode(text_).size());
+  switch (key) {
+    case UiKey::Backspace: Backspace(); break;
+    case UiKey::Delete: DeleteForward(); break;
+    case UiKey::Left: caret_ = std::max(0, caret_ - 1); break;
+    case UiKey::Right: caret_ = std::min(length, caret_ + 1); break;
+    case UiKey::Home: caret_ = 0; break;
+    case UiKey::End: caret_ = length; break;
+    case UiKey::Submit:
+      if (lineType == LineType::MultiLineNewline)
+        InsertText("\n");
+      else
+        Submit();
+      break;
+    case UiKey::Cancel: Cancel(); break;
+  }
+}
+
+void InputField::OnPointerClick(PointerEventData& e) {
+  if (e.button == PointerButton::Left) ActivateInputField();
+}
+
+void InputField::OnSelect(BaseEventData& e) {
+  Selectable::OnSelect(e);
+  ActivateInputField();
+}
+
+void InputField::OnDeselect(BaseEventData& e) {
+  DeactivateInputField();
+  Selectable::OnDeselect(e);
+}
+
+void InputField::Awake() {
+  Selectable::Awake();
+  UpdateLabel();
+}
+
+void InputField::OnEnable() {
+  Selectable::OnEnable();
+  UpdateLabel();
+}
+
+void InputField::OnDisable() {
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// An editable line of text. Selecting it (a tap, or Select()) starts editing; typed text and
+// editing keys arrive through the event system while it is selected; submitting or losing the
+// focus ends the edit. Every character typed or set from code is checked against contentType,
+// so an integer field never holds anything but an optional leading minus and digits, and the
+// text never exceeds characterLimit characters (0: no limit).
+#include <string>
+
+#include "engine/reflect/EventList.h"
+#include "engine/run/Event.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+class InputField : public Selectable, public IPointerClickHandler, public ITextInputHandler {
+ public:
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
+  enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
+
+  ContentType contentType = ContentType::Standard;
+  LineType lineType = LineType::SingleLine;
+  int characterLimit = 0;
+  bool readOnly = false;
+  Ref<Text> textComponent;  // shows the text (dots for passwords)
+  Ref<Graphic> placeholder;  // shown while the text is empty
+  // Authored listeners (their argument is fixed in data) and code listeners given the text.
+  EventList onValueChanged;
+  EventList onEndEdit;
+  Event<const std::string&> onValueChangedEvent;
+  Event<const std::string&> onEndEditEvent;
+
+  const std::string& text() const { return text_; }
+  // Filters and trims the value, then tells the value-changed listeners if it changed.
+  void setText(const std::string& value);
+  void SetTextWithoutNotify(const std::string& value);
+
+  bool isFocused() const { return focused_; }
+  // Caret as a character index into the text.
+  int caretPosition() const { return caret_; }
+  void setCaretPosition(int index);
+  void ActivateInputField();
+  // Ends the edit (telling the end-edit listeners) without changing the selection.
+  void DeactivateInputField();
+
+  // Editing while focused.
+  void InsertText(const std::string& utf8);
+  void Backspace();
+  void DeleteForward();
+  // Ends the edit as the return key does.
+  void Submit();
+  // Puts back the text the edit started with and ends the edit.
+  void Cancel();
+
+  // Whether `c` may go at character index `pos` of `current` under `type`.
+  static bool IsValidCharacter(ContentType type, const std::string& current, int pos, char32_t c);
+
+  void OnPointerClick(PointerEventData& e) override;
+  void OnSelect(BaseEventData& e) override;
+  void OnDeselect(BaseEventData& e) override;
+  void OnTextInput(const std::string& utf8) override;
+  void OnKey(UiKey key) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  // Inserts what passes validation at the caret; true when the text changed.
+  bool InsertFiltered(const std::string& utf8);
+  void Changed();
+  void UpdateLabel();
+
+  std::string text_;
+  std::string originalText_;
+  int caret_ = 0;
+  bool focused_ = false;
+};
+
+}  // namespace engine

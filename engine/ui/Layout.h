@@ -1,0 +1,62 @@
+#pragma once
+// The roles taking part in automatic layout. Elements report the sizes they want (minimum,
+// preferred, flexible share of what is left); controllers set the rectangles of themselves
+// (self controllers, such as ContentSizeFitter) or of their children (layout groups).
+// Axis 0 is horizontal, axis 1 vertical.
+//
+// A rebuild runs four passes over a subtree: horizontal sizes bottom-up, horizontal placement
+// top-down, then the same vertically, so heights may depend on widths (wrapped text).
+namespace engine {
+
+class RectTransform;
+
+class ILayoutElement {
+ public:
+  virtual ~ILayoutElement() = default;
+  virtual void CalculateLayoutInputHorizontal() {}
+  virtual void CalculateLayoutInputVertical() {}
+  // A negative value means "no opinion".
+  virtual float GetMinWidth() const { return 0.0f; }
+  virtual float GetPreferredWidth() const { return 0.0f; }
+  virtual float GetFlexibleWidth() const { return -1.0f; }
+  virtual float GetMinHeight() const { return 0.0f; }
+  virtual float GetPreferredHeight() const { return 0.0f; }
+  virtual float GetFlexibleHeight() const { return -1.0f; }
+  // Among several elements on one object the highest priority with an opinion wins.
+  virtual int GetLayoutPriority() const { return 0; }
+};
+
+class ILayoutController {
+ public:
+  virtual ~ILayoutController() = default;
+  virtual void SetLayoutHorizontal() = 0;
+  virtual void SetLayoutVertical() = 0;
+};
+
+// Sets the rectangles of its children.
+class ILayoutGroup : public ILayoutController {};
+// Sets its own rectangle; runs before the groups of the same object.
+class ILayoutSelfController : public ILayoutController {};
+
+// An element that its parent's layout group leaves alone.
+class ILayoutIgnorer {
+ public:
+  virtual ~ILayoutIgnorer() = default;
+  virtual bool IgnoresLayout() const = 0;
+};
+
+// The sizes an object's layout elements report together.
+struct LayoutUtility {
+  static float GetMinSize(const RectTransform& rect, int axis);
+  // At least the minimum size.
+  static float GetPreferredSize(const RectTransform& rect, int axis);
+  // 0 when nothing reports a flexible size.
+  static float GetFlexibleSize(const RectTransform& rect, int axis);
+  static float GetMinWidth(const RectTransform& r) { return GetMinSize(r, 0); }
+  static float GetPreferredWidth(const RectTransform& r) { return GetPreferredSize(r, 0); }
+  static float GetMinHeight(const RectTransform& r) { return GetMinSize(r, 1); }
+  static float GetPreferredHeight(const RectTransform& r) { return GetPreferredSize(r, 1); }
+  static bool IgnoresLayout(const RectTransform& rect);
+};
+
+}  // namespace engine

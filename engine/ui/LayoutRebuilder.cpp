@@ -1,0 +1,58 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+void Measure(RectTransform& rt, int axis) {
+  if (!rt.sceneObject().activeInHierarchy()) return;
+  for (Transform* c : rt.children())
+    if (auto* r = dynamic_cast<RectTransform*>(c)) Measure(*r, axis);
+  for (const auto& comp : rt.sceneObject().components()) {
+    auto* e = dynamic_cast<ILayoutElement*>(comp.get());
+    if (!e || !comp->isActiveAndEnabled()) continue;
+    if (axis == 0)
+      e->CalculateLayoutInputHorizontal();
+    else
+      e->CalculateLayoutInputVertical();
+  }
+}
+
+void Place(RectTransform& rt, int axis) {
+  if (!rt.sceneObject().activeInHierarchy()) return;
+  // Self controllers first: a group lays its children out in the size its fitter chose.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& comp : rt.sceneObject().components()) {
+      auto* ctl = dynamic_cast<ILayoutController*>(comp.get());
+      if (!ctl || !comp->isActiveAndEnabled()) continue;
+      const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
+      if (self != (pass == 0)) continue;
+      if (axis == 0)
+        ctl->SetLayoutHorizontal();
+      else
+        ctl->SetLayoutVertical();
+    }
+  }
+  for (Transform* c : rt.children())
+    if (auto* r = dynamic_cast<RectTransform*>(c)) Place(*r, axis);
+}
+
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+  root.Refresh();
+  for (int axis = 0; axis < 2; ++axis) {
+    Measure(root, axis);
+    Place(root, axis);
+  }
+}
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) { rect.world().GetSystem<UiSystem>().MarkForRebuild(rect); }
+
+}  // namespace engine

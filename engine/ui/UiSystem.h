@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the UI in shape each frame: at the start screen-space canvases follow the screen size;
+// after LateUpdate every layout is rebuilt and every rectangle's localPosition settled, so the
+// painter and code reading transforms see the frame's final positions. Also the register of
+// live canvases and graphics the event system and the painter walk.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+
+namespace engine {
+
+class World;
+class Component;
+class Canvas;
+class Graphic;
+class RectTransform;
+
+class UiSystem : public WorldSystem {
+ public:
+  // Before the event system, which hit-tests against the canvases fitted to the screen here.
+  static constexpr int kOrder = 90;
+
+  explicit UiSystem(World& world) : world_(world) {}
+  int order() const override { return kOrder; }
+  void BeginFrame() override;
+  void LateFrame() override;
+  void OnWorldTeardown() override;
+
+  // What LateFrame does: rebuild every layout, then settle every rectangle.
+  void RebuildLayouts();
+  void MarkForRebuild(RectTransform& rect);
+
+  // Live canvases and graphics in the order they were enabled.
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  const std::vector<Graphic*>& graphics() const { return graphics_; }
+  // The graphics screen-space canvases show, back to front.
+  std::vector<Graphic*> ScreenDrawOrder();
+
+  void Add(Canvas& c);
+  void Remove(Canvas& c);
+  void Add(Graphic& g);
+  void Remove(Graphic& g);
+  void AddLayout(Component& controller);
+  void RemoveLayout(Component& controller);
+
+ private:
+  World& world_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Graphic*> graphics_;
+  std::vector<Component*> layouts_;
+  std::vector<Ref<RectTransform>> marked_;
+};
+
+}  // namespace engine

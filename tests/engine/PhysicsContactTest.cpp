@@ -1,0 +1,326 @@
+// Contacts between colliders: which pairs report, enter once / stay every step / exit once,
+// delivery to a body's object, and what switching a collider off or destroying it does to a
+// contact in progress.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes "<object>.<hook>(<other object>)" for every contact hook it receives.
+class ContactProbe : public Behaviour {
+ public:
+  Journal* journal = nullptr;
+  Vector3 lastNormal{0, 0, 0};
+  void OnTriggerEnter(Collider& o) override { Note("TriggerEnter", o); }
+  void OnTriggerStay(Collider& o) override { Note("TriggerStay", o); }
+  void OnTriggerExit(Collider& o) override { Note("TriggerExit", o); }
+  void OnCollisionEnter(const Collision& c) override {
+    Note("CollisionEnter", *c.collider);
+    if (!c.contacts.empty()) lastNormal = c.contacts[0].normal;
+  }
+  void OnCollisionStay(const Collision& c) override { Note("CollisionStay", *c.collider); }
+  void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider); }
+  void Note(const char* hook, Collider& other) {
+    if (journal) journal->push_back(name() + "." + hook + "(" + other.name() + ")");
+  }
+};
+
+class PhysicsContactTest : public ::testing::Test {
+ protected:
+  // 50 frames a second: exactly one physics step per frame.
+  PhysicsContactTest() { Fresh(); }
+  // A new world for each case of a table (the old one goes first: worlds nest).
+  void Fresh() {
+    journal.clear();
+    world_.reset();
+    test::TestWorldOptions o;
+    o.frameRate = 50.0f;
+    world_ = std::make_unique<test::TestWorld>(std::move(o));
+  }
+  World& W() { return world_->world(); }
+  void Step(int frames = 1) { world_->Step(frames); }
+  PhysicsWorld& Physics() { return W().GetSystem<PhysicsWorld>(); }
+
+  SceneObject& Object(const std::string& name, const Vector3& at, Transform* parent = nullptr) {
+    SceneObject& so = W().CreateObject(name, parent);
+    so.transform().setPosition(at);
+    so.AddComponent<ContactProbe>().journal = &journal;
+    return so;
+  }
+  BoxCollider& Box(SceneObject& so, const Vector3& size, bool trigger = false) {
+    auto& b = so.AddComponent<BoxCollider>();
+    b.size = size;
+    b.isTrigger = trigger;
+    return b;
+  }
+  RigidBody& Body(SceneObject& so, bool gravity = true, bool kinematic = false) {
+    auto& rb = so.AddComponent<RigidBody>();
+    rb.useGravity = gravity;
+    rb.isKinematic = kinematic;
+    return rb;
+  }
+  // A 10 x 1 x 10 slab whose top is at y = 0.
+  SceneObject& Ground(bool trigger = false) {
+    SceneObject& g = Object("ground", {0, -0.5f, 0});
+    Box(g, {10, 1, 10}, trigger);
+    return g;
+  }
+  // A unit ball resting on the ground (or floating in a trigger ground).
+  SceneObject& Ball(bool gravity = true) {
+    SceneObject& b = Object("ball", {0, 0.5f, 0});
+    b.AddComponent<SphereCollider>().radius = 0.5f;
+    Body(b, gravity);
+    return b;
+  }
+  Journal Take() {
+    Journal out;
+    out.swap(journal);
+    return out;
+  }
+
+  Journal journal;
+  std::unique_ptr<test::TestWorld> world_;
+};
+
+TEST_F(PhysicsContactTest, EnterOnceStayEveryStepExitOnceForTriggerAndSolidPairs) {
+  struct Case {
+    bool trigger;
+    const char* enter;
+    const char* stay;
+    const char* exit;
+  };
+  for (const Case& c : {Case{true, "TriggerEnter", "TriggerStay", "TriggerExit"},
+                        Case{false, "CollisionEnter", "CollisionStay", "CollisionExit"}}) {
+    SCOPED_TRACE(c.trigger ? "trigger" : "solid");
+    Fresh();
+    SceneObject& ground = Ground(c.trigger);
+    SceneObject& ball = Ball(!c.trigger);
+    const std::string g = std::string("ground.") , b = std::string("ball.");
+
+    Step();
+    EXPECT_EQ(Take(), (Journal{g + c.enter + "(ball)", b + c.enter + "(ground)"}));
+    for (int i = 0; i < 60; ++i) {
+      Step();
+      ASSERT_EQ(Take(), (Journal{g + c.stay + "(ball)", b + c.stay + "(ground)"})) << "step " << i;
+    }
+    ball.GetComponent<RigidBody>()->useGravity = false;
+    ball.transform().setPosition({0, 5, 0});
+    Step();
+    EXPECT_EQ(Take(), (Journal{g + c.exit + "(ball)", b + c.exit + "(ground)"}));
+    Step(3);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(Physics().touchingPairCount(), 0u);
+    (void)ground;
+  }
+}
+
+TEST_F(PhysicsContactTest, DroppedBodySettlesWithASingleEnter) {
+  // Resting contacts hover around zero distance; they must not flicker in and out.
+  for (int kind = 0; kind < 3; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "box" : kind == 1 ? "sphere" : "capsule");
+    Fresh();
+    Ground();
+    SceneObject& b = Object("b", {0.3f, 0.6f, 0});
+    b.transform().setEulerAngles({0, 30, 0});
+    if (kind == 0) b.AddComponent<BoxCollider>();
+    if (kind == 1) b.AddComponent<SphereCollider>();
+    if (kind == 2) b.AddComponent<CapsuleCollider>().direction = 0;
+    RigidBody& rb = Body(b);
+    Step(300);
+    const Journal j = Take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b.CollisionEnter(ground)"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b.CollisionExit(ground)"), 0);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.01f);
+    EXPECT_TRUE(rb.IsSleeping());
+  }
+}
+
+TEST_F(PhysicsContactTest, SolidContactPointsFaceTheReceiver) {
+  SceneObject& ground = Ground();
+  SceneObject& ball = Ball();
+  Step();
+  EXPECT_NEAR(ball.GetComponent<ContactProbe>()->lastNormal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(ground.GetComponent<ContactProbe>()->lastNormal.y, -1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsContactTest, MovingBodyEntersAndLeavesAStaticTriggerOnce) {
+  SceneObject& zone = Object("zone", {0, 0, 0});
+  Box(zone, {1, 1, 1}, true);
+  SceneObject& ball = Object("ball", {-3, 0, 0});
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  RigidBody& rb = Body(ball, false);
+  rb.setVelocity({5, 0, 0});  // 0.1 per step: overlaps for about 20 steps
+
+  int enters = 0, stays = 0, exits = 0;
+  float enteredAt = 0, leftAt = 0;
+  for (int i = 0; i < 80; ++i) {
+    Step();
+    for (const std::string& e : Take()) {
+      if (e == "zone.TriggerEnter(ball)") ++enters, enteredAt = ball.transform().position().x;
+      if (e == "zone.TriggerStay(ball)") ++stays;
+      if (e == "zone.TriggerExit(ball)") ++exits, leftAt = ball.transform().position().x;
+    }
+  }
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(exits, 1);
+  EXPECT_GE(stays, 17);
+  EXPECT_LE(stays, 21);
+  EXPECT_NEAR(enteredAt, -0.9f, 0.15f);  // the shapes meet at x = -1
+  EXPECT_NEAR(leftAt, 1.1f, 0.15f);      // and part at x = +1
+  EXPECT_NEAR(rb.velocity().x, 5.0f, 1e-4f);  // a trigger never pushes
+}
+
+TEST_F(PhysicsContactTest, OnlyPairsWithABodyReport) {
+  struct Case {
+    const char* name;
+    bool aTrigger;
+    bool bHasBody;
+    bool bKinematic;
+    bool bTrigger;
+    bool reports;
+  };
+  const Case cases[] = {
+      {"static trigger, static solid", true, false, false, false, false},
+      {"static solid, kinematic solid", false, true, true, false, false},
+      {"static trigger, kinematic solid", true, true, true, false, true},
+      {"static solid, kinematic trigger", false, true, true, true, true},
+      {"static solid, dynamic solid", false, true, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    SceneObject& a = Object("a", {0, 0, 0});
+    Box(a, {2, 2, 2}, c.aTrigger);
+    SceneObject& b = Object("b", {0, 0.5f, 0});
+    Box(b, {1, 1, 1}, c.bTrigger);
+    if (c.bHasBody) Body(b, false, c.bKinematic);
+    Step(2);
+    EXPECT_EQ(!Take().empty(), c.reports);
+  }
+}
+
+TEST_F(PhysicsContactTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
+  SceneObject& zone = Object("zone", {0, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  SceneObject& hero = Object("hero", {0, 0, 0});
+  Body(hero, false);
+  SceneObject& hand = Object("hand", {0.5f, 0, 0}, &hero.transform());
+  Box(hand, {0.5f, 0.5f, 0.5f});
+  Step();
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerEnter(hand)", "hand.TriggerEnter(zone)", "hero.TriggerEnter(zone)"}));
+}
+
+TEST_F(PhysicsContactTest, SwitchingOffOrDestroyingEndsTheContactByTheRules) {
+  enum class Act { DisableBall, DeactivateBall, DisableZone, DestroyBall, OffAndOnAgain };
+  struct Case {
+    const char* name;
+    Act act;
+    Journal next;  // delivered at the step after the act
+  };
+  const Case cases[] = {
+      {"disabling the ball's collider", Act::DisableBall, {"zone.TriggerExit(ball)"}},
+      {"deactivating the ball", Act::DeactivateBall, {"zone.TriggerExit(ball)"}},
+      {"disabling the zone's collider", Act::DisableZone, {"ball.TriggerExit(zone)"}},
+      // Destroy waits for the end of the frame, so that frame's step still sees the ball.
+      {"destroying the ball", Act::DestroyBall, {"zone.TriggerStay(ball)", "ball.TriggerStay(zone)"}},
+      {"off and on again before the step", Act::OffAndOnAgain, {"zone.TriggerStay(ball)", "ball.TriggerStay(zone)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    SceneObject& zone = Object("zone", {0, 0, 0});
+    BoxCollider& zoneBox = Box(zone, {2, 2, 2}, true);
+    SceneObject& ball = Ball(false);
+    Step(2);
+    Take();
+    switch (c.act) {
+      case Act::DisableBall: ball.GetComponent<SphereCollider>()->setEnabled(false); break;
+      case Act::DeactivateBall: ball.SetActive(false); break;
+      case Act::DisableZone: zoneBox.setEnabled(false); break;
+      case Act::DestroyBall: W().Destroy(ball); break;
+      case Act::OffAndOnAgain:
+        ball.SetActive(false);
+        ball.SetActive(true);
+        break;
+    }
+    Step();
+    EXPECT_EQ(Take(), c.next);
+    Step();
+    const Journal after = Take();
+    if (c.act == Act::OffAndOnAgain)
+      EXPECT_EQ(after.size(), 2u);
+    else
+      EXPECT_TRUE(after.empty());
+  }
+}
+
+TEST_F(PhysicsContactTest, SwitchedOnAgainInsideEntersAgain) {
+  SceneObject& zone = Object("zone", {0, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  SceneObject& ball = Ball(false);
+  Step();
+  ball.SetActive(false);
+  Step();
+  Take();
+  ball.SetActive(true);
+  Step();
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerEnter(ball)", "ball.TriggerEnter(zone)"}));
+}
+
+TEST_F(PhysicsContactTest, ListenersAddedOrRemovedDuringAContactHearFromTheNextStep) {
+  SceneObject& zone = W().CreateObject("zone");  // no listener yet
+  Box(zone, {2, 2, 2}, true);
+  SceneObject& ball = Ball(false);
+  ball.GetComponent<ContactProbe>()->setEnabled(false);
+  Step(3);
+  EXPECT_TRUE(Take().empty());
+  zone.AddComponent<ContactProbe>().journal = &journal;
+  ball.GetComponent<ContactProbe>()->setEnabled(true);
+  Step();
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerStay(ball)", "ball.TriggerStay(zone)"}));
+  W().Destroy(zone.GetComponent<ContactProbe>());
+  Step(2);  // the destroy lands at the end of the first frame
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerStay(ball)", "ball.TriggerStay(zone)", "ball.TriggerStay(zone)"}));
+}
+
+TEST_F(PhysicsContactTest, HooksMaySwitchOffAndDestroyWhileContactsAreDelivered) {
+  // A zone that switches off every ball that enters it and destroys the ball's object.
+  class Crusher : public Behaviour {
+   public:
+    int seen = 0;
+    void OnTriggerEnter(Collider& other) override {
+      ++seen;
+      other.setEnabled(false);
+      world().Destroy(other.sceneObject());
+    }
+  };
+  SceneObject& zone = W().CreateObject("zone");
+  Box(zone, {4, 4, 4}, true);
+  auto& crusher = zone.AddComponent<Crusher>();
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& b = Object("b" + std::to_string(i), {static_cast<float>(i) * 0.3f - 0.6f, 0, 0});
+    b.AddComponent<SphereCollider>().radius = 0.2f;
+    Body(b, false);
+  }
+  Step(3);
+  EXPECT_EQ(crusher.seen, 5);
+  EXPECT_EQ(Physics().touchingPairCount(), 0u);
+  EXPECT_EQ(Physics().colliderCount(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// Layout groups: stacking, sizing and skipping children, immediate and end-of-frame rebuilds,
+// and fitting a rectangle to its content.
+#include <gtest/gtest.h>
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class UiLayoutTest : public ::testing::Test {
+ protected:
+  RectTransform& Make(const std::string& name, Transform* parent, Vector2 size) {
+    SceneObject& so = tw->CreateObject(name, parent, TypeOf<RectTransform>());
+    auto& rt = static_cast<RectTransform&>(so.transform());
+    rt.setSizeDelta(size);
+    return rt;
+  }
+  // A row that wants to be `height` tall.
+  RectTransform& Row(const std::string& name, RectTransform& parent, float height) {
+    RectTransform& r = Make(name, &parent, {10, 10});
+    r.sceneObject().AddComponent<LayoutElement>().preferredHeight = height;
+    return r;
+  }
+  // The row's top and bottom edges in the panel's space (the panel is 400 x 600, centred).
+  static Vector2 TopBottom(RectTransform& r) {
+    const Rect wr = r.GetWorldRect();
+    return {wr.yMax(), wr.yMin()};
+  }
+  test::TestWorld tw;
+};
+
+TEST_F(UiLayoutTest, VerticalLayoutStacksActiveChildrenFromTheTop) {
+  RectTransform& panel = Make("Panel", nullptr, {400, 600});
+  auto& group = panel.sceneObject().AddComponent<VerticalLayoutGroup>();
+  group.padding = {5, 15, 20, 0};
+  group.spacing = 10;
+  group.childForceExpandHeight = false;
+  RectTransform& a = Row("a", panel, 100);
+  RectTransform& hidden = Row("hidden", panel, 100);
+  RectTransform& b = Row("b", panel, 50);
+  hidden.sceneObject().SetActive(false);
+
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  EXPECT_EQ(TopBottom(a), Vector2(280, 180));
+  EXPECT_EQ(TopBottom(b), Vector2(170, 120)) << "the inactive row takes no room";
+  const Rect wa = a.GetWorldRect();
+  EXPECT_FLOAT_EQ(wa.xMin(), -195);
+  EXPECT_FLOAT_EQ(wa.width, 380) << "width controlled and expanded inside the padding";
+
+  // Activating the row is picked up by the end-of-frame rebuild.
+  hidden.sceneObject().SetActive(true);
+  tw.Step();
+  EXPECT_EQ(TopBottom(hidden), Vector2(170, 70));
+  EXPECT_EQ(TopBottom(b), Vector2(60, 10));
+  EXPECT_FLOAT_EQ(b.localPosition().y, 35) << "the plain transform is settled too";
+
+  // A group asked to count scales lets a row shrunk to nothing give its room away (the
+  // spacing after it stays).
+  group.childScaleHeight = true;
+  hidden.setLocalScale({1, 0, 1});
+  tw.Step();
+  EXPECT_EQ(TopBottom(b), Vector2(160, 110));
+}
+
+TEST_F(UiLayoutTest, AlignmentAndUncontrolledSizes) {
+  RectTransform& panel = Make("Panel", nullptr, {400, 600});
+  auto& group = panel.sceneObject().AddComponent<VerticalLayoutGroup>();
+  group.childControlWidth = false;
+  group.childControlHeight = false;
+  group.childForceExpandWidth = false;
+  group.childForceExpandHeight = false;
+  group.childAlignment = TextAnchor::LowerRight;
+  RectTransform& a = Make("a", &panel, {100, 40});
+  RectTransform& b = Make("b", &panel, {60, 20});
+  LayoutRebuilder::ForceRebuildLayoutImmediate(panel);
+  // Their own sizes, stacked against the lower-right corner.
+  EXPECT_EQ(a.GetWorldRect(), Rect(100, -300 + 20, 100, 40));
+  EXPECT_EQ(b.GetWorldRect(), Rect(140, -300, 60, 20));
+}
+
+TEST_F(UiLayoutTest, HorizontalLayoutSharesLeftoverSpaceByFlexibleWidth) {
+  RectTransform& bar = Make("Bar", nullptr, {400, 50});
+  auto& group = bar.sceneObject().AddComponent<HorizontalLayoutGroup>();
+  group.childForceExpandWidth = false;
+  group.spacing = 20;
+  RectTransform& fixed = Make("fixed", &bar, {1, 1});
+  fixed.sceneObject().AddComponent<LayoutElement>().preferredWidth = 80;
+  RectTransform& one = Make("one", &bar, {1, 1});
+  one.sceneObject().AddComponent<LayoutElement>().flexibleWidth = 1;
+  RectTransform& three = Make("three", &bar, {1, 1});
+  three.sceneObject().AddComponent<LayoutElement>().flexibleWidth = 3;
+  LayoutRebuilder::ForceRebuildLayoutImmediate(bar);
+  EXPECT_FLOAT_EQ(fixed.rect().width, 80);
+  EXPECT_FLOAT_EQ(one.rect().width, 70);
+  EXPECT_FLOAT_EQ(three.rect().width, 210);
+  EXPECT_FLOAT_EQ(three.GetWorldRect().xMax(), 200);
+  EXPECT_FLOAT_EQ(one.rect().height, 50) << "heights expand to the bar";
+}
+
+TEST_F(UiLayoutTest, FitterSizesAListToItsRowsAndTextToItsContent) {
+  RectTransform& list = Make("List", nullptr, {300, 10});
+  auto& group = list.sceneObject().AddComponent<VerticalLayoutGroup>();
+  group.childForceExpandHeight = false;
+  group.padding.top = 4;
+  group.spacing = 2;
+  list.sceneObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  RectTransform& label = Make("label", &list, {1, 1});
+  auto& text = label.sceneObject().AddComponent<Text>();
+  text.fontSize = 20;
+  text.text = "one\ntwo";
+  Row("row", list, 30);
+
+  LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+  const float textHeight = 2 * 20 * 1.15f;
+  EXPECT_FLOAT_EQ(label.rect().height, textHeight);
+  EXPECT_FLOAT_EQ(list.rect().height, 4 + textHeight + 2 + 30);
+
+  // A measurer installed by the window replaces the estimate.
+  Text::SetMeasurer([](const Text&, float) { return Vector2(10, 7); });
+  tw.Step();
+  EXPECT_FLOAT_EQ(list.rect().height, 4 + 7 + 2 + 30);
+}
+
+}  // namespace
