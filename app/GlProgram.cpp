@@ -1,5 +1,6 @@
 #include "app/GlProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace app {

@@ -1,0 +1,376 @@
+#include "app/GameWindow.h"
+
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <cstring>
+
+#include "app/FollowCamera.h"
+#include "app/OpenAlBackend.h"
+#include "app/Screenshot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+
+GameWindow::GameWindow() : input_(std::make_shared<SdlInput>()) {}
+
+GameWindow::~GameWindow() { Close(); }
+
+bool GameWindow::DisplayAvailable() {
+  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  // SDL falls back to drivers that draw nowhere; those are no display for a player.
+  const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                    SDL_GetNumVideoDisplays() > 0;
+  if (!wasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+void GameWindow::Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  Close();
+}
+
+bool GameWindow::Open(int width, int height, const std::string& title, std::string* error, bool visible) {
+  if (window_) return true;
+  // Fingers stay fingers and the mouse stays the mouse; the engine decides about emulation.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Fail(error, std::string("no video: ") + SDL_GetError());
+    return false;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it only keys steer
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                             std::max(1, height), flags);
+  if (!window_) {
+    Fail(error, std::string("no window: ") + SDL_GetError());
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    Fail(error, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 33) {
+    Fail(error, "OpenGL 3.3 is needed; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                    std::to_string(epoxy_gl_version() % 10));
+    return false;
+  }
+  SDL_GL_SetSwapInterval(1);  // vsync where the driver allows it
+
+  IMGUI_CHECKVERSION();
+  imgui_ = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no window layout files dropped in the working folder
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  painter_.LoadFonts();
+  imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, context_);
+  std::string why;
+  if (!imguiSdl_ || !imguiGl_.Init(&why) || !renderer_.Init(&why)) {
+    Fail(error, why.empty() ? "the UI could not start" : why);
+    return false;
+  }
+  UpdateScreen();
+  return true;
+}
+
+void GameWindow::Close() {
+  if (!window_ && !context_ && !imgui_) return;
+  engine::Text::SetMeasurer({});  // it measures with fonts that are about to go
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_.Shutdown();
+    if (imgui_) imguiGl_.Shutdown();
+    painter_.ReleaseTextures();
+    ReleaseFramebuffer();
+  }
+  if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+  imguiSdl_ = false;
+  if (imgui_) ImGui::DestroyContext(imgui_);
+  imgui_ = nullptr;
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  input_->CloseController();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  rendered_ = false;
+}
+
+void GameWindow::UpdateScreen() {
+  if (!window_) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  pixelWidth_ = std::max(1, w);
+  pixelHeight_ = std::max(1, h);
+  engine::Screen::SetResolution(pixelWidth_, pixelHeight_);
+  engine::Screen::orientation =
+      pixelWidth_ >= pixelHeight_ ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
+  float dpi = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+    engine::Screen::dpi = dpi;
+}
+
+PointerSpace GameWindow::Space() const {
+  PointerSpace s;
+  SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
+  s.pixelWidth = pixelWidth_;
+  s.pixelHeight = pixelHeight_;
+  return s;
+}
+
+void GameWindow::Attach(engine::World& world) {
+  if (!window_) return;
+  // Cheap enough to restate every frame, and a World's teardown puts both back to defaults.
+  UpdateScreen();
+  painter_.InstallMeasurer();
+  auto& input = world.GetSystem<engine::InputSystem>();
+  if (!input.backend()) input.SetBackend(std::make_unique<SdlInputBackend>(input_));
+  if (audioEnabled_ && !audioUnavailable_) {
+    auto& audio = world.GetSystem<engine::AudioSystem>();
+    if (!dynamic_cast<OpenAlBackend*>(&audio.backend())) {
+      std::string why;
+      if (auto backend = OpenAlBackend::Open(&why)) {
+        audio.SetBackend(std::move(backend));
+      } else {
+        audioUnavailable_ = true;
+        engine::Log::Info("Audio: " + why + "; playing silently");
+      }
+    }
+  }
+}
+
+namespace {
+
+// The event system when its selection takes typing (an input field being edited).
+engine::EventSystem* Typing(engine::World& world) {
+  engine::EventSystem* events = world.FindSystem<engine::EventSystem>();
+  engine::SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  if (!selected) return nullptr;
+  for (const auto& c : selected->components())
+    if (dynamic_cast<engine::ITextInputHandler*>(c.get())) return events;
+  return nullptr;
+}
+
+// Editing keys for a field being typed in; repeats count, as holding backspace should.
+bool EditingKey(SDL_Keycode key, engine::UiKey& out) {
+  switch (key) {
+    case SDLK_BACKSPACE: out = engine::UiKey::Backspace; return true;
+    case SDLK_DELETE: out = engine::UiKey::Delete; return true;
+    case SDLK_LEFT: out = engine::UiKey::Left; return true;
+    case SDLK_RIGHT: out = engine::UiKey::Right; return true;
+    case SDLK_HOME: out = engine::UiKey::Home; return true;
+    case SDLK_END: out = engine::UiKey::End; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: out = engine::UiKey::Submit; return true;
+    case SDLK_ESCAPE: out = engine::UiKey::Cancel; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void GameWindow::Pause(engine::World& world) {
+  if (!paused_) world.store().Flush();
+  SetPaused(world, true);
+  input_->ReleaseAll();
+}
+
+void GameWindow::SetPaused(engine::World& world, bool paused) {
+  paused_ = paused;
+  // While the game stands still its sounds hold too, and carry on where they were.
+  if (auto* audio = world.FindSystem<engine::AudioSystem>())
+    if (auto* al = dynamic_cast<OpenAlBackend*>(&audio->backend())) al->SetPaused(paused);
+}
+
+void GameWindow::PumpEvents(engine::World& world, bool* quit) {
+  if (!window_) {
+    if (quit) *quit = true;
+    return;
+  }
+  Attach(world);
+  auto requestQuit = [&] {
+    world.store().Flush();
+    if (quit) *quit = true;
+  };
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (imguiSdl_) ImGui_ImplSDL2_ProcessEvent(&e);
+    switch (e.type) {
+      case SDL_QUIT:
+        requestQuit();
+        continue;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        Pause(world);
+        continue;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(world, false);
+        continue;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+            Pause(world);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(world, false);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESIZED:
+            UpdateScreen();
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            requestQuit();
+            break;
+          default:
+            break;
+        }
+        continue;
+      case SDL_TEXTINPUT:
+        if (ImGui::GetIO().WantCaptureKeyboard) continue;
+        if (engine::EventSystem* typing = Typing(world)) typing->ProcessTextInput(e.text.text);
+        continue;
+      case SDL_KEYDOWN:
+        if (engine::UiKey key; !ImGui::GetIO().WantCaptureKeyboard && EditingKey(e.key.keysym.sym, key)) {
+          if (engine::EventSystem* typing = Typing(world)) {
+            // Esc ends the edit rather than the game while a field is being typed in.
+            typing->ProcessKey(key);
+            if (key == engine::UiKey::Cancel) continue;
+          }
+        }
+        if (e.key.keysym.sym == SDLK_ESCAPE) {
+          requestQuit();
+          continue;
+        }
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          fullscreen_ = !fullscreen_;
+          SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          UpdateScreen();
+          continue;
+        }
+        break;
+      default:
+        break;
+    }
+    // An overlay window of ours that holds the pointer or the keyboard keeps it from the game.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pointer = e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                         e.type == SDL_MOUSEWHEEL;
+    const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
+    if ((pointer && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard)) continue;
+    input_->Handle(e, Space());
+  }
+}
+
+bool GameWindow::EnsureFramebuffer() {
+  if (fbo_ && fboWidth_ == pixelWidth_ && fboHeight_ == pixelHeight_) return true;
+  ReleaseFramebuffer();
+  glGenFramebuffers(1, &fbo_);
+  glGenRenderbuffers(1, &colorBuffer_);
+  glGenRenderbuffers(1, &depthBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixelWidth_, pixelHeight_);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pixelWidth_, pixelHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    ReleaseFramebuffer();
+    return false;
+  }
+  fboWidth_ = pixelWidth_;
+  fboHeight_ = pixelHeight_;
+  return true;
+}
+
+void GameWindow::ReleaseFramebuffer() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+  fbo_ = colorBuffer_ = depthBuffer_ = 0;
+  fboWidth_ = fboHeight_ = 0;
+}
+
+void GameWindow::Render(engine::World& world) {
+  if (!window_) return;
+  Attach(world);
+  FollowCamera::Apply(world);
+  SDL_GL_MakeCurrent(window_, context_);
+  // Without an offscreen buffer the frame goes straight to the window.
+  const GLuint target = EnsureFramebuffer() ? fbo_ : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  renderer_.Draw(world, pixelWidth_, pixelHeight_);
+
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  const ImGuiIO& io = ImGui::GetIO();
+  const float toDrawList = io.DisplaySize.x > 0.0f ? io.DisplaySize.x / static_cast<float>(pixelWidth_) : 1.0f;
+  painter_.Paint(world, *ImGui::GetBackgroundDrawList(),
+                 engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
+  if (overlay_) overlay_(world);
+  ImGui::Render();
+  imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rendered_ = true;
+}
+
+void GameWindow::Present() {
+  if (!window_) return;
+  if (fbo_ && rendered_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+bool GameWindow::SaveScreenshot(const std::string& pngPath, std::string* error) {
+  if (!window_ || !rendered_) {
+    if (error) *error = "cannot write screenshot '" + pngPath + "': nothing has been rendered yet";
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  int w = fboWidth_, h = fboHeight_;
+  if (fbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    w = pixelWidth_;
+    h = pixelHeight_;
+  }
+  const PixelImage image = ReadFramebuffer(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return WritePng(image, pngPath, error);
+}
+
+}  // namespace app

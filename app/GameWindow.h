@@ -1,0 +1,103 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context (through libepoxy), the 3D renderer,
+// the UI painter over Dear ImGui, OpenAL sound and SDL input, tied to one World at a time.
+//
+//   GameWindow window;
+//   if (!GameWindow::DisplayAvailable() || !window.Open(1280, 720, "Isleforge", &error)) ...
+//   window.Attach(world);              // before the scene loads, so sounds played on wake are heard
+//   while (!quit) {
+//     window.PumpEvents(world, &quit);
+//     if (!window.paused()) world.Step(1.0f / 60.0f);
+//     window.Render(world);
+//     window.Present();                // waits for the display's refresh (vsync)
+//   }
+//
+// A frame is drawn into an offscreen buffer, so SaveScreenshot shows the last rendered frame
+// whether it is called before or after Present.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/GlRenderer.h"
+#include "app/ImGuiGlRenderer.h"
+#include "app/SdlInput.h"
+#include "app/UiPainter.h"
+
+struct ImGuiContext;
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+class GameWindow {
+ public:
+  GameWindow();
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Whether a real display (not SDL's offscreen or dummy driver) can be opened.
+  static bool DisplayAvailable();
+
+  // Opens the window (hidden when `visible` is false) and sets the engine's Screen to its size.
+  // False with a reason when SDL, the GL 3.3 context or the shaders fail.
+  bool Open(int width, int height, const std::string& title, std::string* error, bool visible = true);
+  bool isOpen() const { return window_ != nullptr; }
+
+  // Hooks a World up: SDL input as its input backend (unless it already has one, such as a
+  // script), OpenAL as its sound (silent when no device opens), the Screen size and the text
+  // measurer. PumpEvents and Render call it too; calling it again is harmless.
+  void Attach(engine::World& world);
+  // Sound off: worlds attached from now on keep their silent backend.
+  void SetAudioEnabled(bool on) { audioEnabled_ = on; }
+
+  // Handles what happened since the last call: input for the World, resizes (the Screen follows),
+  // focus lost (paused, the store flushed, everything held let go), F11 full screen, Esc and
+  // closing the window (quit, the store flushed).
+  void PumpEvents(engine::World& world, bool* quit);
+  void Render(engine::World& world);
+  void Present();
+  bool SaveScreenshot(const std::string& pngPath, std::string* error);
+  bool paused() const { return paused_; }
+  void Close();
+
+  // Called inside each frame's UI pass, after the canvases: room for ImGui windows of our own.
+  void SetOverlay(std::function<void(engine::World&)> overlay) { overlay_ = std::move(overlay); }
+
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+
+ private:
+  void Fail(std::string* error, const std::string& why);
+  void UpdateScreen();
+  void Pause(engine::World& world);
+  void SetPaused(engine::World& world, bool paused);
+  bool EnsureFramebuffer();
+  void ReleaseFramebuffer();
+  PointerSpace Space() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  bool imguiSdl_ = false;
+  GlRenderer renderer_;
+  ImGuiGlRenderer imguiGl_;
+  UiPainter painter_;
+  std::shared_ptr<SdlInput> input_;
+  bool audioEnabled_ = true;
+  bool audioUnavailable_ = false;  // no device opened once: not tried again
+  bool paused_ = false;
+  bool fullscreen_ = false;
+  bool rendered_ = false;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
+  std::function<void(engine::World&)> overlay_;
+};
+
+}  // namespace app

@@ -1,0 +1,643 @@
+#include "app/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/run/Time.h"
+
+namespace app {
+
+using engine::Color;
+using engine::Matrix4;
+using engine::Vector3;
+using engine::Vector4;
+
+namespace {
+
+// Fog is shared by the lit meshes, the ribbons and the particles.
+constexpr const char* kFogGlsl = R"(
+uniform int uFogMode;  // -1 off, 0 linear, 1 exponential, 2 exponential squared
+uniform vec3 uFogColor;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uEye;
+float FogVisibility(vec3 world) {
+  if (uFogMode < 0) return 1.0;
+  float d = length(world - uEye);
+  if (uFogMode == 0) {
+    float span = uFogParams.z - uFogParams.y;
+    if (span <= 0.0) return d < uFogParams.z ? 1.0 : 0.0;
+    return clamp((uFogParams.z - d) / span, 0.0, 1.0);
+  }
+  float k = uFogParams.x * d;
+  return clamp(uFogMode == 1 ? exp(-k) : exp(-k * k), 0.0, 1.0);
+}
+)";
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform vec3 uLightDir;    // towards the light
+uniform vec3 uLightColor;  // colour times intensity; black without a light
+uniform int uTrilight;
+uniform vec3 uSky;
+uniform vec3 uEquator;
+uniform vec3 uGround;
+uniform float uCutoff;     // below 0: no alpha test
+uniform float uDissolve;   // 0 whole, 1 gone
+out vec4 oColor;
+)";
+
+constexpr const char* kMeshFragmentBody = R"(
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+  vec4 base = vColor * uTint;
+  if (uCutoff >= 0.0 && base.a < uCutoff) discard;
+  if (uDissolve > 0.0 && Hash(floor(vWorld * 6.0)) < uDissolve) discard;
+  vec3 rgb = base.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    vec3 ambient = uSky;
+    if (uTrilight == 1) ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
+    rgb = base.rgb * (ambient + uLightColor * max(dot(n, uLightDir), 0.0));
+  }
+  rgb += uEmission;
+  oColor = vec4(mix(uFogColor, rgb, FogVisibility(vWorld)), base.a);
+}
+)";
+
+constexpr const char* kColorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vWorld = aPosition;
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kColorFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform int uRound;
+out vec4 oColor;
+)";
+
+constexpr const char* kColorFragmentBody = R"(
+void main() {
+  vec4 c = vColor;
+  // Particles are soft round dots: full in the middle, fading out towards the edge.
+  if (uRound == 1) c.a *= 1.0 - smoothstep(0.55, 1.0, length(vUv * 2.0 - 1.0));
+  if (c.a <= 0.002) discard;
+  oColor = vec4(mix(uFogColor, c.rgb, FogVisibility(vWorld)), c.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBelow;
+out vec4 oColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uBelow, pow(-dir.y, 0.4));
+  oColor = vec4(c, 1.0);
+}
+)";
+
+Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vector4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// Shading values of one renderer drawn with one material: the property block wins over the
+// material, as it does for every other reader.
+struct Shading {
+  Color tint = Color::White();
+  Vector3 emission{0.0f};
+  bool unlit = false;
+  bool transparent = false;
+  float cutoff = -1.0f;
+  float dissolve = 0.0f;
+};
+
+Shading ShadingOf(const engine::Renderer& r, const engine::Material* m) {
+  const engine::ShaderProperties& block = r.propertyBlock().properties();
+  const engine::ShaderProperties* mat = m ? &m->properties() : nullptr;
+  auto color = [&](std::string_view name, const Color& fallback) {
+    if (block.Has(name)) return block.GetColor(name, fallback);
+    return mat && mat->Has(name) ? mat->GetColor(name, fallback) : fallback;
+  };
+  auto number = [&](std::string_view name, float fallback) {
+    if (block.Has(name)) return block.GetFloat(name, fallback);
+    return mat && mat->Has(name) ? mat->GetFloat(name, fallback) : fallback;
+  };
+  Shading s;
+  const std::string shader = m ? m->shader : std::string("Standard");
+  s.tint = color(engine::Material::kColor, Color::White());
+  const bool emits = (m && m->emissionEnabled()) || block.Has(engine::Material::kEmissionColor);
+  if (emits) s.emission = Rgb(color(engine::Material::kEmissionColor, Color::Black()));
+  s.unlit = Contains(shader, "Unlit");
+  s.transparent = Contains(shader, "Transparent") || Contains(shader, "Fade") || s.tint.a < 0.999f;
+  if (Contains(shader, "Cutout")) s.cutoff = number("_Cutoff", 0.5f);
+  s.dissolve = std::clamp(number("_DissolveAmount", 0.0f), 0.0f, 1.0f);
+  return s;
+}
+
+}  // namespace
+
+struct GlRenderer::GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  uint64_t version = 0;
+  std::shared_ptr<engine::ObjectControl> control;  // tells when the mesh is gone
+  ~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ebo);
+  }
+};
+
+struct GlRenderer::DrawItem {
+  GpuMesh* mesh = nullptr;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  Matrix4 model{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+  bool mirrored = false;  // a negative scale turns the triangles' winding around
+  Shading shading;
+  float distance = 0.0f;
+  int sortingOrder = 0;
+};
+
+struct GlRenderer::FrameLighting {
+  Vector3 direction{0.0f, 1.0f, 0.0f};
+  Vector3 color{0.0f};
+  bool trilight = true;
+  Vector3 sky{0.0f}, equator{0.0f}, ground{0.0f};
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() { Shutdown(); }
+
+bool GlRenderer::Init(std::string* error) {
+  Shutdown();
+  const std::string meshFragment = std::string(kMeshFragmentHead) + kFogGlsl + kMeshFragmentBody;
+  const std::string colorFragment = std::string(kColorFragmentHead) + kFogGlsl + kColorFragmentBody;
+  std::string why;
+  if (!meshProgram_.Build(kMeshVertex, meshFragment.c_str(), &why) ||
+      !colorProgram_.Build(kColorVertex, colorFragment.c_str(), &why) ||
+      !skyProgram_.Build(kSkyVertex, kSkyFragment, &why)) {
+    if (error) *error = "renderer shaders: " + why;
+    Shutdown();
+    return false;
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorVbo_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(ColorVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, r)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ColorVertex, u)));
+  glBindVertexArray(0);
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::Shutdown() {
+  meshes_.clear();
+  meshProgram_.Destroy();
+  colorProgram_.Destroy();
+  skyProgram_.Destroy();
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (colorVao_) glDeleteVertexArrays(1, &colorVao_);
+  if (colorVbo_) glDeleteBuffers(1, &colorVbo_);
+  emptyVao_ = colorVao_ = colorVbo_ = 0;
+  ready_ = false;
+}
+
+void GlRenderer::Draw(engine::World& world, int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DropDeadMeshes();
+  engine::RenderSystem* rs = world.FindSystem<engine::RenderSystem>();
+  if (!ready_ || !rs) return;
+
+  FrameLighting light;
+  for (engine::Light* l : rs->lights()) {
+    if (!l->isActiveAndEnabled() || l->lightType != engine::LightType::Directional) continue;
+    // Light travels along the object's forward axis; surfaces are lit from the opposite side.
+    light.direction = -glm::normalize(l->transform().forward());
+    light.color = Rgb(l->color) * std::max(0.0f, l->intensity);
+    break;
+  }
+  using engine::RenderSettings;
+  const float ambient = RenderSettings::ambientIntensity;
+  light.trilight = RenderSettings::ambientMode == engine::AmbientMode::Trilight;
+  light.sky = Rgb(RenderSettings::ambientSkyColor) * ambient;
+  light.equator = Rgb(RenderSettings::ambientEquatorColor) * ambient;
+  light.ground = Rgb(RenderSettings::ambientGroundColor) * ambient;
+
+  std::vector<engine::Camera*> cameras;
+  for (engine::Camera* c : rs->cameras())
+    if (c->isActiveAndEnabled()) cameras.push_back(c);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+  for (engine::Camera* c : cameras) DrawCamera(*rs, *c, light);
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light) {
+  const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const Vector3 eye = camera.transform().position();
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case engine::CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(viewProj);
+      break;
+    case engine::CameraClearFlags::SolidColor: {
+      const Color& b = camera.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case engine::CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case engine::CameraClearFlags::Nothing:
+      break;
+  }
+
+  std::vector<DrawItem> opaque, transparent;
+  CollectMeshes(rs, camera, opaque, transparent);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  DrawMeshes(opaque, viewProj, eye, light);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(transparent, viewProj, eye, light);
+  DrawRibbons(rs, camera, viewProj);
+  DrawParticles(rs, camera, viewProj);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawSky(const Matrix4& viewProj) {
+  Vector3 top(0.30f, 0.52f, 0.82f), horizon(0.72f, 0.82f, 0.92f), below(0.36f, 0.38f, 0.40f);
+  if (engine::RenderSettings::fog) {
+    // The world fades into the fog, so the horizon is the fog's colour.
+    const Vector3 fog = Rgb(engine::RenderSettings::fogColor);
+    horizon = fog;
+    top = glm::mix(top, fog, 0.35f);
+    below = fog;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  skyProgram_.Use();
+  skyProgram_.Set("uInvViewProj", glm::inverse(viewProj));
+  skyProgram_.Set("uTop", top);
+  skyProgram_.Set("uHorizon", horizon);
+  skyProgram_.Set("uBelow", below);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, std::vector<DrawItem>& opaque,
+                               std::vector<DrawItem>& transparent) {
+  const Vector3 eye = camera.transform().position();
+  for (engine::Renderer* r : rs.renderers()) {
+    auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
+    if (!mr || !mr->mesh || !mr->isActiveAndEnabled()) continue;
+    if (!camera.cullingMask.Contains(mr->sceneObject().layer())) continue;
+    const engine::MeshData& data = mr->mesh->data();
+    if (data.indices.empty()) continue;
+    GpuMesh* gpu = Upload(*mr->mesh);
+    if (!gpu) continue;
+    const Matrix4& model = mr->transform().localToWorldMatrix();
+    const glm::mat3 linear(model);
+    const float det = glm::determinant(linear);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
+    DrawItem base;
+    base.mesh = gpu;
+    base.model = model;
+    base.normalMatrix = glm::transpose(glm::inverse(linear));
+    base.mirrored = det < 0.0f;
+    base.distance = glm::distance(eye, mr->bounds().center);
+    base.sortingOrder = mr->sortingOrder;
+    auto add = [&](uint32_t first, uint32_t count, const engine::Material* material) {
+      DrawItem item = base;
+      item.firstIndex = first;
+      item.indexCount = count;
+      item.shading = ShadingOf(*mr, material);
+      (item.shading.transparent ? transparent : opaque).push_back(item);
+    };
+    if (data.subMeshes.empty()) {
+      add(0, static_cast<uint32_t>(data.indices.size()), mr->sharedMaterial());
+    } else {
+      for (const engine::SubMesh& sub : data.subMeshes)
+        add(sub.firstIndex, sub.indexCount, sub.material ? sub.material : mr->sharedMaterial());
+    }
+  }
+  // See-through surfaces blend over what is behind them: far ones first.
+  std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
+  });
+}
+
+void GlRenderer::SetFog(GlProgram& program, const Vector3& eye) {
+  using engine::RenderSettings;
+  int mode = -1;
+  if (RenderSettings::fog) mode = static_cast<int>(RenderSettings::fogMode);
+  program.Set("uFogMode", mode);
+  program.Set("uFogColor", Rgb(RenderSettings::fogColor));
+  program.Set("uFogParams",
+              Vector3(RenderSettings::fogDensity, RenderSettings::fogStartDistance, RenderSettings::fogEndDistance));
+  program.Set("uEye", eye);
+}
+
+void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& viewProj, const Vector3& eye,
+                            const FrameLighting& light) {
+  if (items.empty()) return;
+  meshProgram_.Use();
+  meshProgram_.Set("uViewProj", viewProj);
+  meshProgram_.Set("uLightDir", light.direction);
+  meshProgram_.Set("uLightColor", light.color);
+  meshProgram_.Set("uTrilight", light.trilight ? 1 : 0);
+  meshProgram_.Set("uSky", light.sky);
+  meshProgram_.Set("uEquator", light.equator);
+  meshProgram_.Set("uGround", light.ground);
+  SetFog(meshProgram_, eye);
+  // Our world is left-handed and the view flips z for GL, so outward faces wind clockwise on
+  // screen. Meshes are one-sided like their planes.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (const DrawItem& item : items) {
+    glFrontFace(item.mirrored ? GL_CCW : GL_CW);
+    meshProgram_.Set("uModel", item.model);
+    meshProgram_.Set("uNormalMatrix", item.normalMatrix);
+    meshProgram_.Set("uTint", Rgba(item.shading.tint));
+    meshProgram_.Set("uEmission", item.shading.emission);
+    meshProgram_.Set("uUnlit", item.shading.unlit ? 1 : 0);
+    meshProgram_.Set("uCutoff", item.shading.cutoff);
+    meshProgram_.Set("uDissolve", item.shading.dissolve);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+  }
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawRibbons(engine::RenderSystem& rs, const engine::Camera& camera, const Matrix4& viewProj) {
+  const Vector3 eye = camera.transform().position();
+  std::vector<ColorVertex> vertices;
+  struct Point {
+    Vector3 position;
+    Color color;
+    float width;
+  };
+  auto strip = [&](const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    std::vector<Vector3> sides(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      const Vector3 prev = points[i == 0 ? 0 : i - 1].position;
+      const Vector3 next = points[std::min(i + 1, points.size() - 1)].position;
+      Vector3 along = next - prev;
+      Vector3 side = glm::cross(along, eye - points[i].position);
+      const float len = glm::length(side);
+      sides[i] = len > 1e-6f ? side / len * (0.5f * points[i].width) : Vector3(0.0f);
+    }
+    auto vertex = [&](const Point& p, const Vector3& offset, float v) {
+      vertices.push_back({p.position.x + offset.x, p.position.y + offset.y, p.position.z + offset.z, p.color.r,
+                          p.color.g, p.color.b, p.color.a, 0.0f, v});
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+      const Point &a = points[i], &b = points[i + 1];
+      vertex(a, -sides[i], 0);
+      vertex(a, sides[i], 1);
+      vertex(b, sides[i + 1], 1);
+      vertex(a, -sides[i], 0);
+      vertex(b, sides[i + 1], 1);
+      vertex(b, -sides[i + 1], 0);
+    }
+  };
+  const float now = engine::Time::time;
+  for (engine::TrailRenderer* t : rs.trails()) {
+    if (!t->isActiveAndEnabled() || !camera.cullingMask.Contains(t->sceneObject().layer())) continue;
+    const Color tint = t->EffectiveColor(engine::Material::kColor);
+    const float life = std::max(t->time, 1e-4f);
+    std::vector<Point> points;
+    for (const engine::TrailPoint& p : t->points()) {
+      const float f = std::clamp((now - p.birth) / life, 0.0f, 1.0f);
+      points.push_back({p.position, Multiply(t->ColorAt(f), tint), t->WidthAt(f)});
+    }
+    // The ribbon reaches the object itself, not just its last recorded point.
+    const Vector3 head = t->transform().position();
+    if (t->emitting && (points.empty() || glm::distance(points.back().position, head) > 1e-4f))
+      points.push_back({head, Multiply(t->ColorAt(0.0f), tint), t->WidthAt(0.0f)});
+    strip(points);
+  }
+  for (engine::Renderer* r : rs.renderers()) {
+    auto* line = dynamic_cast<engine::LineRenderer*>(r);
+    if (!line || !line->isActiveAndEnabled() || line->positionCount() < 2) continue;
+    if (!camera.cullingMask.Contains(line->sceneObject().layer())) continue;
+    const Color tint = line->EffectiveColor(engine::Material::kColor);
+    const int n = line->positionCount();
+    const int count = line->loop ? n + 1 : n;
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i) {
+      const float f = static_cast<float>(i) / static_cast<float>(count - 1);
+      const Color c = Color::Lerp(line->startColor, line->endColor, f);
+      points.push_back({line->WorldPosition(i % n), Multiply(c, tint),
+                        line->startWidth + (line->endWidth - line->startWidth) * f});
+    }
+    strip(points);
+  }
+  DrawColorVertices(vertices, false, viewProj, eye);
+}
+
+void GlRenderer::DrawParticles(engine::RenderSystem& rs, const engine::Camera& camera, const Matrix4& viewProj) {
+  const Vector3 eye = camera.transform().position();
+  const Vector3 forward = camera.transform().forward();
+  const Vector3 right = camera.transform().right();
+  const Vector3 up = camera.transform().up();
+  struct Quad {
+    Vector3 center;
+    Color color;
+    float size;
+    float depth;
+  };
+  std::vector<Quad> quads;
+  for (engine::ParticleSystem* ps : rs.particleSystems()) {
+    if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+    if (!camera.cullingMask.Contains(ps->sceneObject().layer())) continue;
+    const Color tint = ps->material ? ps->material->color() : Color::White();
+    for (const engine::Particle& p : ps->particles()) {
+      const Vector3 at = ps->WorldPosition(p);
+      const float depth = glm::dot(at - eye, forward);
+      if (depth <= 0.0f) continue;
+      quads.push_back({at, Multiply(ps->ColorOf(p), tint), ps->SizeOf(p), depth});
+    }
+  }
+  std::sort(quads.begin(), quads.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+  std::vector<ColorVertex> vertices;
+  vertices.reserve(quads.size() * 6);
+  for (const Quad& q : quads) {
+    const Vector3 r = right * (0.5f * q.size), u = up * (0.5f * q.size);
+    auto vertex = [&](const Vector3& p, float s, float t) {
+      vertices.push_back({p.x, p.y, p.z, q.color.r, q.color.g, q.color.b, q.color.a, s, t});
+    };
+    vertex(q.center - r - u, 0, 0);
+    vertex(q.center + r - u, 1, 0);
+    vertex(q.center + r + u, 1, 1);
+    vertex(q.center - r - u, 0, 0);
+    vertex(q.center + r + u, 1, 1);
+    vertex(q.center - r + u, 0, 1);
+  }
+  DrawColorVertices(vertices, true, viewProj, eye);
+}
+
+void GlRenderer::DrawColorVertices(const std::vector<ColorVertex>& vertices, bool round, const Matrix4& viewProj,
+                                   const Vector3& eye) {
+  if (vertices.empty()) return;
+  colorProgram_.Use();
+  colorProgram_.Set("uViewProj", viewProj);
+  colorProgram_.Set("uRound", round ? 1 : 0);
+  SetFog(colorProgram_, eye);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const engine::Mesh& mesh) {
+  auto& slot = meshes_[mesh.instanceId()];
+  if (slot && slot->version == mesh.version()) return slot.get();
+  const engine::MeshData& data = mesh.data();
+  if (!slot) {
+    slot = std::make_unique<GpuMesh>();
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->vbo);
+    glGenBuffers(1, &slot->ebo);
+    slot->control = mesh.control();
+  }
+  // Interleaved position, normal, colour.
+  std::vector<float> packed;
+  packed.reserve(data.vertexCount() * 10);
+  for (size_t i = 0; i < data.vertexCount(); ++i) {
+    const Vector3& p = data.positions[i];
+    const Vector3 n = i < data.normals.size() ? data.normals[i] : Vector3(0, 1, 0);
+    const Color c = i < data.colors.size() ? data.colors[i] : Color::White();
+    packed.insert(packed.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+  }
+  glBindVertexArray(slot->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(float)), packed.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 10 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glBindVertexArray(0);
+  slot->version = mesh.version();
+  return slot.get();
+}
+
+void GlRenderer::DropDeadMeshes() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second->control || !it->second->control->object)
+      it = meshes_.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#pragma once
+// Draws a World's 3D side with OpenGL 3.3: every camera in depth order, flat-shaded meshes lit
+// by the hemisphere ambient (sky, horizon and ground colours) and one directional light, fog,
+// a sky for cameras that clear to it, trails and lines as camera-facing ribbons and particles
+// as round billboards. Everything it reads comes from the RenderSystem's live lists; GPU copies
+// of meshes are made on first use and dropped when their mesh is gone.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/GlProgram.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+class Camera;
+class Mesh;
+class Material;
+class Renderer;
+class RenderSystem;
+struct ObjectControl;
+}  // namespace engine
+
+namespace app {
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Needs a current GL 3.3 context; false with a reason when the shaders do not build.
+  bool Init(std::string* error);
+  void Shutdown();
+
+  // Draws into the bound framebuffer of the given pixel size.
+  void Draw(engine::World& world, int width, int height);
+
+  // Colour the screen is cleared to when no camera is live.
+  engine::Color emptyColor{0.08f, 0.09f, 0.11f, 1.0f};
+
+  size_t cachedMeshCount() const { return meshes_.size(); }
+
+ private:
+  struct GpuMesh;
+  struct DrawItem;
+  struct FrameLighting;
+  struct ColorVertex {
+    float x, y, z;
+    float r, g, b, a;
+    float u, v;
+  };
+
+  void DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light);
+  void DrawSky(const engine::Matrix4& viewProj);
+  void DrawMeshes(const std::vector<DrawItem>& items, const engine::Matrix4& viewProj, const engine::Vector3& eye,
+                  const FrameLighting& light);
+  void CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, std::vector<DrawItem>& opaque,
+                     std::vector<DrawItem>& transparent);
+  void DrawRibbons(engine::RenderSystem& rs, const engine::Camera& camera, const engine::Matrix4& viewProj);
+  void DrawParticles(engine::RenderSystem& rs, const engine::Camera& camera, const engine::Matrix4& viewProj);
+  void DrawColorVertices(const std::vector<ColorVertex>& vertices, bool round, const engine::Matrix4& viewProj,
+                         const engine::Vector3& eye);
+  void SetFog(GlProgram& program, const engine::Vector3& eye);
+  GpuMesh* Upload(const engine::Mesh& mesh);
+  void DropDeadMeshes();
+
+  GlProgram meshProgram_;
+  GlProgram colorProgram_;
+  GlProgram skyProgram_;
+  GLuint emptyVao_ = 0;
+  GLuint colorVao_ = 0;
+  GLuint colorVbo_ = 0;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  bool ready_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,199 @@
+// The desktop window draws a small scene and its interface, and the screenshot shows them where
+// they are on screen. Skips when no display or no OpenGL 3.3 is available.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "support/TestWorld.h"
+#include "app/GameWindow.h"
+#include "engine/reflect/TypeOf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kWidth = 320, kHeight = 240;
+const Color kBackground{0.2f, 0.3f, 0.8f, 1.0f};
+
+struct Pixel {
+  int r, g, b;
+};
+
+class Scene {
+ public:
+  explicit Scene(engine::World& w) : world(w) {}
+
+  engine::Camera& AddCamera() {
+    auto& so = world.CreateObject("Camera");
+    so.setTag("MainCamera");
+    so.transform().setPosition({0, 4, -8});
+    so.transform().LookAt(Vector3(0, 0.5f, 0));
+    auto& cam = so.AddComponent<engine::Camera>();
+    cam.clearFlags = engine::CameraClearFlags::SolidColor;
+    cam.backgroundColor = kBackground;
+    return cam;
+  }
+
+  void AddShape(engine::PrimitiveShape shape, const Vector3& at, const Vector3& scale, const Color& color) {
+    auto mesh = std::make_unique<engine::Mesh>();
+    engine::MeshPrimitive p;
+    p.shape = shape;
+    p.scale = scale;
+    p.color = color;
+    mesh->primitives.push_back(p);
+    auto& so = world.CreateObject("Shape");
+    so.transform().setPosition(at);
+    so.AddComponent<engine::MeshRenderer>().mesh = mesh.get();
+    meshes.push_back(std::move(mesh));
+  }
+
+  engine::RectTransform& AddRect(const char* name, engine::Transform* parent, Vector2 anchor, Vector2 size) {
+    auto& so = world.CreateObject(name, parent, engine::TypeOf<engine::RectTransform>());
+    auto& rt = dynamic_cast<engine::RectTransform&>(so.transform());
+    rt.setAnchorMin(anchor);
+    rt.setAnchorMax(anchor);
+    rt.setPivot(anchor);
+    rt.setSizeDelta(size);
+    rt.setAnchoredPosition({0, 0});
+    return rt;
+  }
+
+  engine::World& world;
+  std::vector<std::unique_ptr<engine::Mesh>> meshes;
+};
+
+class WindowRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    if (!window.Open(kWidth, kHeight, "render test", &error, false)) GTEST_SKIP() << error;
+    window.SetAudioEnabled(false);
+    window.Attach(tw.world());
+  }
+
+  // Renders, saves and reads back the screenshot, top row first.
+  void Shoot() {
+    tw.Step(2);
+    window.Render(tw.world());
+    path = ::testing::TempDir() + "isleforge_window_render.png";
+    std::string error;
+    ASSERT_TRUE(window.SaveScreenshot(path, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(data, nullptr);
+    width = w;
+    height = h;
+    pixels.assign(data, data + static_cast<size_t>(w) * h * 3);
+    stbi_image_free(data);
+  }
+
+  // x from the left, y from the top.
+  Pixel At(int x, int y) const {
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  // Where a world point shows in the screenshot.
+  Pixel AtWorld(const engine::Camera& cam, const Vector3& p) const {
+    const Vector3 s = cam.WorldToScreenPoint(p);
+    return At(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+  }
+  int CountIn(int x0, int y0, int x1, int y1, bool (*match)(Pixel)) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += match(At(x, y)) ? 1 : 0;
+    return n;
+  }
+
+  test::TestWorld tw;
+  app::GameWindow window;
+  std::string path;
+  int width = 0, height = 0;
+  std::vector<unsigned char> pixels;
+};
+
+bool Near(Pixel p, Color c, int tolerance = 6) {
+  auto near = [&](int v, float f) { return std::abs(v - static_cast<int>(f * 255.0f + 0.5f)) <= tolerance; };
+  return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
+}
+
+TEST_F(WindowRender, DrawsLitShapesAndTheInterfaceWhereTheyBelong) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  auto& sun = tw->CreateObject("Sun");
+  sun.transform().setRotation(engine::math::Euler(50, 30, 0));
+  sun.AddComponent<engine::Light>();
+  scene.AddShape(engine::PrimitiveShape::Box, {0, -0.1f, 0}, {30, 0.2f, 30}, {0.3f, 0.7f, 0.3f, 1});
+  scene.AddShape(engine::PrimitiveShape::Sphere, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
+
+  auto& canvasObject = tw->CreateObject("Canvas", nullptr, engine::TypeOf<engine::RectTransform>());
+  canvasObject.AddComponent<engine::Canvas>();
+  canvasObject.AddComponent<engine::CanvasScaler>().uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
+  engine::Transform* root = &canvasObject.transform();
+  // A red badge in the top-left corner.
+  scene.AddRect("Badge", root, {0, 1}, {60, 40}).sceneObject().AddComponent<engine::Image>().color = Color::Red();
+  // A yellow bar in the top-right corner, filled halfway from the left.
+  auto& bar = scene.AddRect("Bar", root, {1, 1}, {80, 40}).sceneObject().AddComponent<engine::Image>();
+  bar.color = {1, 1, 0, 1};
+  bar.type = engine::Image::Type::Filled;
+  bar.fillMethod = engine::Image::FillMethod::Horizontal;
+  bar.setFillAmount(0.5f);
+  // Hidden by its group's alpha.
+  auto& ghostRect = scene.AddRect("Ghost", root, {0.5f, 1}, {40, 20});
+  ghostRect.sceneObject().AddComponent<engine::CanvasGroup>().alpha = 0.0f;
+  ghostRect.sceneObject().AddComponent<engine::Image>().color = Color::Red();
+  // A label at the bottom with a magenta word.
+  auto& label = scene.AddRect("Label", root, {0.5f, 0}, {200, 40}).sceneObject().AddComponent<engine::Text>();
+  label.text = "HI <color=#FF00FF>MMM</color>";
+  label.fontSize = 28;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+
+  Shoot();
+  ASSERT_EQ(width, kWidth);
+  ASSERT_EQ(height, kHeight);
+  SCOPED_TRACE("screenshot: " + path);
+
+  // The view above the horizon is the camera's clear colour.
+  EXPECT_TRUE(Near(At(kWidth / 2 + 40, 3), kBackground));
+  // The ground's top is lit by the sun from above: bright green, not the dark underside.
+  const Pixel ground = AtWorld(cam, {2.5f, 0.0f, -3.0f});
+  EXPECT_GT(ground.g, 120);
+  EXPECT_GT(ground.g, ground.r + 40);
+  // The sphere in the middle is red.
+  const Pixel ball = AtWorld(cam, {0, 1, 0});
+  EXPECT_GT(ball.r, 100);
+  EXPECT_GT(ball.r, ball.g + 60);
+  // Interface: top-left badge, half a bar, the hidden image leaves the sky alone.
+  EXPECT_TRUE(Near(At(10, 10), Color::Red(), 2));
+  EXPECT_TRUE(Near(At(kWidth - 70, 20), {1, 1, 0, 1}, 2));
+  EXPECT_TRUE(Near(At(kWidth - 10, 20), kBackground));
+  EXPECT_TRUE(Near(At(kWidth / 2, 10), kBackground));
+  // The label draws both its white and its magenta run inside its box.
+  const int x0 = kWidth / 2 - 100, x1 = kWidth / 2 + 100, y0 = kHeight - 40, y1 = kHeight;
+  EXPECT_GT(CountIn(x0, y0, x1, y1, [](Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }), 20);
+  EXPECT_GT(CountIn(x0, y0, x1, y1, [](Pixel p) { return p.r > 200 && p.g < 90 && p.b > 200; }), 20);
+}
+
+TEST_F(WindowRender, ScreenshotBeforeAnyFrameFailsAndAnUnwritablePathSaysWhy) {
+  std::string error;
+  EXPECT_FALSE(window.SaveScreenshot(::testing::TempDir() + "never.png", &error));
+  EXPECT_NE(error.find("nothing has been rendered"), std::string::npos) << error;
+  window.Render(tw.world());
+  EXPECT_FALSE(window.SaveScreenshot("/nonexistent-folder/shot.png", &error));
+  EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
