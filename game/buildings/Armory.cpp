@@ -1,0 +1,9 @@
+#include "buildings/Armory.h"
+
+#include "player/ArmorManager.h"
+
+void Armory::OnEnable() { ArmorManager::armorUpgraded.Add(this, &Armory::PlayerUpgraded); }
+
+void Armory::OnDisable() { ArmorManager::armorUpgraded.Remove(this, &Armory::PlayerUpgraded); }
+
+REFLECT_TYPE(Armory, UpgradeBuilding) {}

@@ -1,0 +1,9 @@
+#include "buildings/AxeForge.h"
+
+#include "player/HandObjectManager.h"
+
+void AxeForge::OnEnable() { HandObjectManager::axeUpgraded.Add(this, &AxeForge::PlayerUpgraded); }
+
+void AxeForge::OnDisable() { HandObjectManager::axeUpgraded.Remove(this, &AxeForge::PlayerUpgraded); }
+
+REFLECT_TYPE(AxeForge, UpgradeBuilding) {}

@@ -1,0 +1,5 @@
+#include "buildings/InteractionType.h"
+
+#include "prelude.h"
+
+REFLECT_ENUM(InteractionType, {"MaterialTaker", 0}, {"Entrance", 1}, {"NPC", 2});

@@ -1,0 +1,9 @@
+#include "buildings/SwordForge.h"
+
+#include "player/HandObjectManager.h"
+
+void SwordForge::OnEnable() { HandObjectManager::swordUpgraded.Add(this, &SwordForge::PlayerUpgraded); }
+
+void SwordForge::OnDisable() { HandObjectManager::swordUpgraded.Remove(this, &SwordForge::PlayerUpgraded); }
+
+REFLECT_TYPE(SwordForge, UpgradeBuilding) {}

@@ -1,0 +1,8 @@
+#include "core/FinishState.h"
+
+void FinishState::AnimateOut() {
+  animOutTime = kAnimOutTime;
+  State::AnimateOut();
+}
+
+REFLECT_TYPE(FinishState, State) {}

@@ -1,0 +1,5 @@
+#include "core/RenderingMode.h"
+
+#include "prelude.h"
+
+REFLECT_ENUM(RenderingMode, {"Outside", 0}, {"Dungeons", 1}, {"Sanctuary", 2});

@@ -1,0 +1,5 @@
+#include "core/StateType.h"
+
+#include "prelude.h"
+
+REFLECT_ENUM(StateType, {"Menu", 0}, {"Game", 1}, {"Finish", 2}, {"Pause", 3});

@@ -1,0 +1,3 @@
+#include "enemies/BossLifebar.h"
+
+REFLECT_TYPE(BossLifebar, Behaviour) {}

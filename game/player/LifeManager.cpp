@@ -1,0 +1,3 @@
+#include "player/LifeManager.h"
+
+REFLECT_TYPE(LifeManager, Behaviour) {}

@@ -1,0 +1,8 @@
+#include "presentation/CachedRectTransform.h"
+
+engine::RectTransform* CachedRectTransform::MyRectTransform() {
+  if (!_MyRectTransform) _MyRectTransform = dynamic_cast<engine::RectTransform*>(&transform());
+  return _MyRectTransform.get();
+}
+
+REFLECT_TYPE(CachedRectTransform, engine::Behaviour) {}

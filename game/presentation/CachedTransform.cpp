@@ -1,0 +1,8 @@
+#include "presentation/CachedTransform.h"
+
+Transform* CachedTransform::MyTransform() {
+  if (!_MyTransform) _MyTransform = &transform();
+  return _MyTransform.get();
+}
+
+REFLECT_TYPE(CachedTransform, engine::Behaviour) {}

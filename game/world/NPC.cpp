@@ -1,0 +1,8 @@
+#include "world/NPC.h"
+
+// The protected spot is authored in the scene data.
+struct NPCReflection {
+  static constexpr auto kDialogueSpot = &NPC::dialogueSpot;
+};
+
+REFLECT_TYPE(NPC, Behaviour) { t.field("dialogueSpot", NPCReflection::kDialogueSpot); }

@@ -1,0 +1,3 @@
+#include "world/RelicManager.h"
+
+REFLECT_TYPE(RelicManager, Behaviour) {}

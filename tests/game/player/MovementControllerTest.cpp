@@ -1,0 +1,285 @@
+// The hero's body: running under the joystick, stopping, knockback, the travel arrow, scripted
+// walks, the reactions to trigger volumes and the developer warps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "HeroFixtures.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeOf.h"
+
+using namespace hero_test;
+
+namespace {
+
+constexpr float kBaseSpeed = 7.0f;
+
+testing::AssertionResult Near(const Vector3& actual, const Vector3& expected, float tolerance = 1e-3f) {
+  if (glm::length(actual - expected) <= tolerance) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << fmt::format("({:.4f}, {:.4f}, {:.4f}) is not ({:.4f}, {:.4f}, {:.4f})", actual.x,
+                                                    actual.y, actual.z, expected.x, expected.y, expected.z);
+}
+
+Vector3 Horizontal(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
+
+}  // namespace
+
+TEST(MovementController, TheJoystickRunsAtFullBaseSpeedWhateverItsDeflection) {
+  struct Case {
+    Vector2 stick;
+    Vector3 along;
+  };
+  for (const Case c : {Case{{0.2f, 0.0f}, {1, 0, 0}}, Case{{1.0f, 0.0f}, {1, 0, 0}}, Case{{0.0f, 1.0f}, {0, 0, 1}},
+                       Case{{-0.3f, -0.3f}, glm::normalize(Vector3(-1, 0, -1))}}) {
+    SCOPED_TRACE(fmt::format("stick ({}, {})", c.stick.x, c.stick.y));
+    test::TestWorld tw;
+    tw.LoadScene(HeroScene());
+    HeroParts p(tw.world());
+    tw.Step();
+    ASSERT_EQ(engine::Application::targetFrameRate, MovementController::kTargetFrameRate);
+
+    const Vector3 start = p.body->position();
+    const float t0 = engine::Time::time;
+    for (int i = 0; i < 60; ++i) {
+      p.Push(c.stick);
+      tw.Step();
+    }
+    EXPECT_TRUE(Near(p.hero->Velocity(), c.along * kBaseSpeed));
+    EXPECT_TRUE(Near(Horizontal(p.body->velocity()), c.along * kBaseSpeed));
+    // Every physics step since the first report moved him at full speed.
+    const float travelled = glm::dot(p.body->position() - start, c.along);
+    EXPECT_NEAR(travelled, kBaseSpeed * (engine::Time::time - t0), kBaseSpeed * 0.05f);
+    EXPECT_GT(glm::dot(p.hero->transform().forward(), c.along), 0.99f) << "he has turned to run forwards";
+    EXPECT_FLOAT_EQ(p.animator->GetFloat("velocity"), kBaseSpeed * kBaseSpeed);
+    EXPECT_TRUE(tw->Find("Dust")->GetComponent<engine::ParticleSystem>()->isPlaying());
+  }
+}
+
+TEST(MovementController, LettingGoWhileFallingKeepsTheFallAndTheHeading) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene({.gravity = true, .position = {0, 50, 0}}));
+  HeroParts p(tw.world());
+  tw.Step();
+  for (int i = 0; i < 30; ++i) {
+    p.Push({1.0f, 0.0f});
+    tw.Step();
+  }
+  const float falling = p.body->velocity().y;
+  ASSERT_LT(falling, -3.0f);
+
+  p.Release();
+  EXPECT_TRUE(Near(p.body->velocity(), Vector3(0.0f, falling, 0.0f)));
+  EXPECT_EQ(p.hero->Velocity(), Vector3(0.0f));
+
+  tw.Step(30);
+  EXPECT_LT(p.body->velocity().y, falling) << "still falling, faster";
+  EXPECT_TRUE(Near(Horizontal(p.body->velocity()), Vector3(0.0f)));
+  EXPECT_GT(p.hero->transform().forward().x, 0.99f) << "the release's zero report does not turn him";
+  EXPECT_EQ(p.animator->GetFloat("velocity"), 0.0f);
+  EXPECT_FALSE(tw->Find("Dust")->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
+TEST(MovementController, AProjectileKnocksBackAFifthOfAMeleeHitAndControlReturnsAfterPointSevenSeconds) {
+  struct Case {
+    bool projectile;
+    float k;
+  };
+  for (const Case c : {Case{false, 4.0f}, Case{true, 0.8f}}) {
+    SCOPED_TRACE(c.projectile ? "projectile" : "melee");
+    test::TestWorld tw;
+    tw.LoadScene(HeroScene());
+    HeroParts p(tw.world());
+    tw.Step();
+    p.Push({0.0f, 1.0f});
+
+    // The vertical part of the direction is not used; the lift is fixed.
+    p.hero->Knockback(Vector3(1.0f, 5.0f, 0.0f), c.projectile);
+    EXPECT_FALSE(p.hero->active);
+    EXPECT_TRUE(Near(p.body->velocity(), Vector3(c.k, 0.7f * c.k, 0.0f) / p.body->mass)) << "the run is dropped first";
+
+    const float hit = engine::Time::time;
+    while (!p.hero->active && engine::Time::time - hit < 2.0f) {
+      p.Push({0.0f, 1.0f});  // ignored while he is thrown
+      EXPECT_EQ(p.hero->Velocity(), Vector3(0.0f));
+      tw.Step();
+    }
+    EXPECT_NEAR(engine::Time::time - hit, 0.7f, kFrame + 1e-4f);
+    p.Push({0.0f, 1.0f});
+    EXPECT_TRUE(Near(p.hero->Velocity(), Vector3(0, 0, kBaseSpeed))) << "the joystick steers again";
+  }
+}
+
+TEST(MovementController, TheArrowPointsAtTheTargetWithinItsScaleBounds) {
+  struct Case {
+    float distance;
+    float scale;
+  };
+  // Mapped from [0.5, 13] to [0, 0.15], then kept within [0.06, 0.12].
+  for (const Case c : {Case{0.5f, 0.06f}, Case{7.75f, 0.087f}, Case{13.0f, 0.12f}, Case{40.0f, 0.12f}}) {
+    SCOPED_TRACE(c.distance);
+    test::TestWorld tw;
+    tw.LoadScene(HeroScene());
+    HeroParts p(tw.world());
+    Transform& arrow = tw->Find("Arrow")->transform();
+    tw.Step();
+
+    const Vector3 target = p.body->position() + Vector3(-c.distance, 0.0f, 0.0f);
+    p.hero->SetTargetToGo(true, target);
+    float smallest = 1.0f, largest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+      tw.Step();
+      smallest = std::min(smallest, arrow.localScale().x);
+      largest = std::max(largest, arrow.localScale().x);
+    }
+    EXPECT_NEAR(arrow.localScale().x, c.scale, 1e-3f);
+    EXPECT_TRUE(Near(arrow.localScale(), Vector3(arrow.localScale().x)));
+    EXPECT_GE(smallest, 0.06f - 1e-6f);
+    EXPECT_LE(largest, 0.12f + 1e-6f);
+    EXPECT_TRUE(Near(arrow.forward(), Vector3(-1, 0, 0)));
+  }
+
+  // Switched off, it shrinks away in 0.2 s.
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene());
+  HeroParts p(tw.world());
+  tw.Step();
+  p.hero->SetTargetToGo(true, Vector3(20, 0, 0));
+  tw.Step(10);
+  p.hero->SetTargetToGo(false, Vector3(0.0f));
+  EXPECT_FALSE(p.hero->targetToGo);
+  tw.Advance(0.2f + kFrame);
+  EXPECT_EQ(tw->Find("Arrow")->transform().localScale(), Vector3(0.0f));
+}
+
+TEST(MovementController, TriggerVolumesDecideByTheirTag) {
+  // Each volume waits far away, switched off, until the hero is sent into it.
+  const std::string volumes = R"(
+    {"id": "cinematic", "name": "CinematicVolume", "tag": "Cinematic", "position": [0, 0, 40], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]},
+    {"id": "door", "name": "DoorVolume", "tag": "Door", "position": [0, 0, 80], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]},
+    {"id": "locked", "name": "LockedEntrance", "tag": "Entrance", "position": [0, 0, 120], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+       {"type": "Entrance", "unlockedEntrance": false, "entrancePointAnimation": {"ref": "lockedPoint"}}],
+     "children": [{"id": "lockedPoint", "position": [0, 0, 2]}]},
+    {"id": "open", "name": "OpenEntrance", "tag": "Entrance", "position": [0, 0, 160], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+       {"type": "Entrance", "unlockedEntrance": true, "entrancePointAnimation": {"ref": "openPoint"}}],
+     "children": [{"id": "openPoint", "position": [0, 0, 3], "rotation": [0, 180, 0]}]},
+    {"id": "npc", "name": "Villager", "tag": "NPC", "position": [0, 0, 200], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
+       {"type": "NPC", "dialogueSpot": {"ref": "spot"}}],
+     "children": [{"id": "spot", "position": [2, 0, 0], "rotation": [0, 270, 0]}]},
+    {"id": "plain", "name": "Untagged", "position": [0, 0, 240], "components": [
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]})";
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene({}, volumes));
+  HeroParts p(tw.world());
+  engine::Collider* col = tw->Find("Hero")->GetComponent<engine::Collider>();
+  tw.Step();
+  // Two frames hold at least one physics step.
+  auto enter = [&](float z) {
+    p.hero->TeleportToDestination(Vector3(0, 0, z), false);
+    tw.Step(2);
+  };
+
+  // A cinematic pause hands control back after 2 s.
+  enter(40);
+  EXPECT_FALSE(p.hero->active);
+  const float paused = engine::Time::time;
+  while (!p.hero->active && engine::Time::time - paused < 3.0f) tw.Step();
+  EXPECT_NEAR(engine::Time::time - paused, 2.0f, 2 * kFrame);
+
+  // A door hides the travel arrow and switches itself off.
+  p.hero->SetTargetToGo(true, Vector3(0, 0, 500));
+  enter(80);
+  EXPECT_FALSE(p.hero->targetToGo);
+  EXPECT_FALSE(tw->Find("DoorVolume")->GetComponent<engine::Collider>()->enabled());
+  EXPECT_TRUE(p.hero->active);
+
+  // A locked entrance is only noticed.
+  enter(120);
+  EXPECT_TRUE(tw.log().Contains("ENTRO A UNA ENTRANCE"));
+  EXPECT_TRUE(tw.log().Contains("UNLOCKED ENTRANCE ES False"));
+  EXPECT_FALSE(tw.log().Contains("HACER LA ANIMACION"));
+  EXPECT_TRUE(p.hero->active);
+
+  // An open one walks him to its point in 0.8 s, and leaves him to the travel, running.
+  enter(160);
+  EXPECT_TRUE(tw.log().Contains("HACER LA ANIMACION"));
+  EXPECT_FALSE(p.hero->active);
+  EXPECT_FALSE(col->enabled());
+  EXPECT_TRUE(p.body->isKinematic);
+  EXPECT_EQ(p.animator->GetFloat("velocity"), 10.0f);
+  tw.Advance(0.8f + kFrame);
+  EXPECT_TRUE(Near(p.hero->transform().position(), Vector3(0, 0, 163)));
+  EXPECT_NEAR(p.hero->transform().eulerAngles().y, 180.0f, 0.1f);
+  tw.Advance(1.0f);
+  EXPECT_FALSE(p.hero->active);
+  EXPECT_EQ(p.animator->GetFloat("velocity"), 10.0f);
+  p.hero->EnableController();
+  EXPECT_TRUE(col->enabled());
+  EXPECT_FALSE(p.body->isKinematic);
+
+  // An NPC's volume faces him to the dialogue spot, walks him there and turns him to its heading.
+  enter(200);
+  EXPECT_FALSE(p.hero->active);
+  EXPECT_GT(p.hero->transform().forward().x, 0.99f) << "facing the spot at once";
+  tw.Advance(0.3f + 0.2f + 2 * kFrame);
+  EXPECT_TRUE(Near(p.hero->transform().position(), Vector3(2, 0, 200)));
+  EXPECT_NEAR(p.hero->transform().eulerAngles().y, 270.0f, 0.1f);
+  EXPECT_EQ(p.animator->GetFloat("velocity"), 0.0f);
+  EXPECT_FALSE(p.hero->active) << "until the conversation ends";
+  p.hero->EnableController();
+
+  // Anything else is ignored.
+  enter(240);
+  EXPECT_TRUE(p.hero->active);
+}
+
+TEST(MovementController, DeathFreezesTheHeroAndTeleportsLightTheTorchInDungeonsOnly) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene());
+  HeroParts p(tw.world());
+  SceneObject* torch = tw->Find("Torch", true);
+  tw.Step();
+
+  p.hero->TeleportToDestination(Vector3(10, 0, 10), true);
+  EXPECT_TRUE(Near(p.body->position(), Vector3(10, 0, 10)));
+  EXPECT_TRUE(torch->activeSelf());
+  EXPECT_TRUE(p.animator->GetBool("torch"));
+
+  p.hero->Dead();
+  EXPECT_FALSE(p.hero->active);
+  EXPECT_FALSE(tw->Find("Hero")->GetComponent<engine::Collider>()->enabled());
+  EXPECT_TRUE(p.body->isKinematic);
+  EXPECT_FALSE(torch->activeSelf());
+  EXPECT_FALSE(p.animator->GetBool("torch"));
+  tw.Step(30);
+  EXPECT_TRUE(Near(p.body->position(), Vector3(10, 0, 10))) << "frozen";
+
+  p.hero->TeleportToDestination(Vector3(-5, 0, 0), false);
+  p.hero->EnableController();
+  EXPECT_FALSE(torch->activeSelf());
+  EXPECT_FALSE(p.body->isKinematic);
+  p.Push({1.0f, 0.0f});
+  EXPECT_TRUE(Near(Horizontal(p.body->velocity()), Vector3(kBaseSpeed, 0, 0)));
+}
+
+TEST(MovementController, TheDeveloperWarpsGoToTheBiomePoints) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene());
+  HeroParts p(tw.world());
+  tw.Step();
+  const engine::TypeInfo& type = engine::TypeOf<MovementController>();
+  const char* warps[] = {"WarpToForest", "WarpToDesert", "WarpToSwamp", "WarpToWinter", "WarpToSpring"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(warps[i]);
+    const engine::MethodInfo* warp = type.FindMethod(warps[i], false);
+    ASSERT_NE(warp, nullptr);
+    EXPECT_TRUE(warp->markers & engine::kConsoleFunction);
+    warp->invoke(static_cast<engine::Object*>(p.hero), {});
+    EXPECT_TRUE(Near(p.body->position(), Vector3(100.0f * (i + 1), 0, 0)));
+  }
+}
