@@ -1,4 +1,4 @@
-#include "SaveDump.h"
+#include "app/SaveDump.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <memory>
 
-#include "HeadlessRunner.h"
-#include "Options.h"
-#include "SaveDump.h"
+#include "app/GameWindow.h"
+#include "app/HeadlessRunner.h"
+#include "app/Options.h"
+#include "app/SaveDump.h"
+#include "app/WindowRunner.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 
@@ -43,5 +45,7 @@ int main(int argc, char** argv) {
     DumpSave(*store, std::cout);
     return 0;
   }
-  return RunHeadless(options, savePath);
+  // The window where there is a display (or a screenshot is asked for), else the headless autoplay.
+  const bool window = !options.headless && (!options.screenshot.empty() || app::GameWindow::DisplayAvailable());
+  return window ? RunWindow(options, savePath) : RunHeadless(options, savePath);
 }

@@ -1,0 +1,47 @@
+#include "app/WindowRunner.h"
+
+#include <cstdio>
+
+#include "app/GameSession.h"
+#include "app/GameWindow.h"
+#include "app/Options.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/sdk/ServiceSystem.h"
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+// A screenshot waits this long, so start-up has finished and the HUD has come in.
+constexpr float kScreenshotSeconds = 3.0f;
+}  // namespace
+
+int RunWindow(const Options& options, const std::string& savePath) {
+  app::GameWindow window;
+  std::string error;
+  if (!window.Open(1280, 720, "Isleforge", &error, options.screenshot.empty())) {
+    std::fprintf(stderr, "isleforge: no window (%s)\n", error.c_str());
+    return 1;
+  }
+  auto world = CreateWorld(options, savePath);
+  // A person closes adverts in the window; nothing closes them by itself.
+  world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
+  window.Attach(*world);
+  if (!LoadStartScene(*world, options)) return 2;
+  const float seconds = !options.screenshot.empty() && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
+  const long frames = seconds >= 0 ? static_cast<long>(seconds / kFrame + 0.5f) : -1;
+  bool quit = false;
+  for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
+    window.PumpEvents(*world, &quit);
+    if (!window.paused()) world->Step(kFrame);
+    if (ContentFailed(*world)) return 2;
+    window.Render(*world);
+    window.Present();
+  }
+  int code = 0;
+  if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot, &error)) {
+    std::fprintf(stderr, "isleforge: %s\n", error.c_str());
+    code = 1;
+  }
+  world->store().Flush();
+  window.Close();
+  return code;
+}
