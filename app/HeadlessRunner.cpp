@@ -1,7 +1,9 @@
 #include "app/HeadlessRunner.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/platform/KeyValueStore.h"
@@ -18,8 +20,11 @@ int RunHeadless(const Options& options, const std::string& savePath) {
   const long frames = static_cast<long>(seconds / kFrame + 0.5f);
   std::printf("isleforge: headless, seed %llu, %.0f s of game time\n",
               static_cast<unsigned long long>(options.seed), seconds);
+  // Without a window nobody holds the joystick, so a headless run always lets the bot play.
+  auto bot = std::make_unique<Autoplay>(*world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   for (long f = 0; f < frames; ++f) {
     world->Step(kFrame);
+    bot->Tick();
     if (ContentFailed(*world)) return 2;
   }
   world->store().Flush();

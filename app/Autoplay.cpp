@@ -1,0 +1,513 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "buildings/Building.h"
+#include "buildings/FarmableMaterial.h"
+#include "buildings/InteractableObject.h"
+#include "buildings/ItemDrawFeel.h"
+#include "buildings/MaterialTaker.h"
+#include "core/GameMaterial.h"
+#include "core/MaterialManager.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/run/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "player/ExperienceBar.h"
+#include "player/HandObjectManager.h"
+#include "player/InteractionManager.h"
+#include "player/MovementController.h"
+#include "player/TouchJoypad.h"
+#include "player/TouchJoypadManager.h"
+
+using engine::Time;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+using Velmo::TouchJoypadSystem::TouchJoypadManager;
+
+// The finger the bot lifts to let go of the joystick; no real finger exists without a window.
+constexpr int kStopFinger = TouchJoypadManager::maxTouches - 1;
+// Below this change of direction the axes are left as they are.
+constexpr float kSteerTolerance = 0.02f;
+// A walk counts as progress when it brings the hero this much closer.
+constexpr float kWalkProgress = 0.3f;
+
+std::string MaterialName(const GameMaterial* m) { return m ? m->name() : std::string("?"); }
+
+// The tool a node's interaction puts in the hand, or -1 for none.
+int ToolFor(InteractionManager::InteractionType interaction) {
+  switch (interaction) {
+    case InteractionManager::InteractionType::cut: return HandObjectManager::kAxeIndex;
+    case InteractionManager::InteractionType::mine: return HandObjectManager::kPickaxeIndex;
+    default: return -1;
+  }
+}
+
+const ItemDrawFeel* YieldOf(const FarmableMaterial& node) {
+  const InteractableObject* target = node.GetComponent<InteractableObject>();
+  if (target && target->itemDrawFeel) return target->itemDrawFeel.get();
+  return node.GetComponent<ItemDrawFeel>();
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, Printer print) : world_(world), print_(std::move(print)) {
+  swordHandle_ = HandObjectManager::swordUpgraded.Add([this](int l) { Print("sword upgraded to " + std::to_string(l)); });
+  axeHandle_ = HandObjectManager::axeUpgraded.Add([this](int l) { Print("axe upgraded to " + std::to_string(l)); });
+  pickaxeHandle_ =
+      HandObjectManager::pickaxeUpgraded.Add([this](int l) { Print("pickaxe upgraded to " + std::to_string(l)); });
+}
+
+Autoplay::~Autoplay() {
+  HandObjectManager::swordUpgraded.Remove(swordHandle_);
+  HandObjectManager::axeUpgraded.Remove(axeHandle_);
+  HandObjectManager::pickaxeUpgraded.Remove(pickaxeHandle_);
+  Unsubscribe();
+}
+
+const char* Autoplay::activity() const {
+  switch (mode_) {
+    case Mode::Idle: return "idle";
+    case Mode::ToNode: return "walking to a node";
+    case Mode::AtNode: return "gathering";
+    case Mode::ToTaker: return "walking to a station";
+    case Mode::AtTaker: return "depositing";
+    case Mode::Leaving: return "leaving a station";
+  }
+  return "idle";
+}
+
+void Autoplay::Tick() {
+  Subscribe();
+  if (Time::time >= nextScan_) {
+    nextScan_ = Time::time + kScanInterval;
+    Scan();
+  }
+  FlushBatches(false);
+  if (!Hero()) return;
+  if (stopPending_ && !moving_) {
+    // The axes have let go of the joystick by now: a finger tapped on it releases it, and the
+    // release is what stops the hero.
+    stopPending_ = false;
+    TouchJoypadManager* touch = TouchJoypadManager::Instance();
+    auto* stick = touch ? touch->GetJoypad(0) : nullptr;
+    if (engine::RectTransform* area = stick ? stick->RectArea() : nullptr) {
+      const auto corners = area->GetWorldCorners();
+      Vector2 point((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+      if (!area->ContainsScreenPoint(point)) point = Vector2(2.0f, 2.0f);
+      auto& input = world_.GetSystem<engine::InputSystem>();
+      input.PushTouch(kStopFinger, point, engine::TouchAction::Down);
+      input.PushTouch(kStopFinger, point, engine::TouchAction::Up);
+    }
+  }
+  Act();
+}
+
+// ---- events ----
+
+void Autoplay::Subscribe() {
+  MaterialManager* current = MaterialManager::instance;
+  if (inventory_.get() == current) return;
+  Unsubscribe();
+  if (!current) return;
+  inventory_ = current;
+  for (const auto& entry : current->inventory) known_[entry.key] = entry.item.amount;
+  inventoryHandle_ = current->OnInventoryItemValueUpdate.Add([this](const InventoryItem& i) { OnInventoryChanged(i); });
+}
+
+void Autoplay::Unsubscribe() {
+  if (MaterialManager* m = inventory_.get()) m->OnInventoryItemValueUpdate.Remove(inventoryHandle_);
+  inventory_.reset();
+  inventoryHandle_ = 0;
+}
+
+void Autoplay::OnInventoryChanged(const InventoryItem& item) {
+  const std::string name = MaterialName(item.relatedMaterial);
+  const int delta = item.amount - known_[name];
+  known_[name] = item.amount;
+  if (delta == 0) return;
+  Batch& batch = delta > 0 ? gained_[name] : given_[name];
+  batch.amount += std::abs(delta);
+  batch.lastChange = Time::time;
+  if (delta > 0 && mode_ == Mode::AtNode) Progressed();
+}
+
+void Autoplay::FlushBatches(bool all) {
+  auto flush = [&](std::map<std::string, Batch>& batches, const char* verb) {
+    for (auto& [name, batch] : batches) {
+      if (batch.amount == 0 || (!all && Time::time - batch.lastChange < kBatchQuietSeconds)) continue;
+      Print(std::string(verb) + " " + std::to_string(batch.amount) + " " + name + " (inventory " +
+            std::to_string(known_[name]) + ")");
+      batch.amount = 0;
+    }
+  };
+  flush(gained_, "gathered");
+  flush(given_, "deposited");
+}
+
+void Autoplay::Scan() {
+  ScanTakers();
+  ScanBuildings();
+  const int level = ExperienceBar::instance ? ExperienceBar::instance->level : 1;
+  if (level_ != 0 && level > level_) Print("hero reached level " + std::to_string(level));
+  level_ = level;
+}
+
+void Autoplay::ScanTakers() {
+  for (MaterialTaker* taker : world_.FindAll<MaterialTaker>()) {
+    auto seen = std::find_if(takers_.begin(), takers_.end(), [&](const TakerSeen& s) { return s.taker.get() == taker; });
+    const bool done = taker->completed || (!taker->ready && taker->GetTotalMaterialsNeeded() > 0 &&
+                                           [&] {
+                                             for (int i = 0; i < taker->GetTotalMaterialsNeeded(); ++i)
+                                               if (taker->GetCurrentAmountNeeded(i) > 0) return false;
+                                             return true;
+                                           }());
+    if (seen == takers_.end()) {
+      takers_.push_back({engine::Ref<MaterialTaker>(taker), taker->CurrentStep(), done});
+      continue;
+    }
+    // A step's needs met, or (seen late) a step further on: either way one step was finished.
+    if ((done && !seen->completed) || (!done && taker->CurrentStep() > seen->step && !seen->completed))
+      Print("step completed at " + TakerName(*taker));
+    seen->step = taker->CurrentStep();
+    seen->completed = done;
+  }
+}
+
+void Autoplay::ScanBuildings() {
+  for (Building* building : world_.FindAll<Building>(true)) {
+    auto seen = std::find_if(buildings_.begin(), buildings_.end(),
+                             [&](const BuildingSeen& s) { return s.building.get() == building; });
+    const bool in = building->unlocked && building->sceneObject().activeInHierarchy();
+    if (seen == buildings_.end()) {
+      buildings_.push_back({engine::Ref<Building>(building), in});
+      continue;
+    }
+    if (in && !seen->active) Print("building unlocked: " + building->sceneObject().name());
+    seen->active = in;
+  }
+}
+
+void Autoplay::Print(const std::string& line) const {
+  if (!print_) return;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "[%6.1fs] ", static_cast<double>(Time::time));
+  print_(stamp + line);
+}
+
+// ---- planning ----
+
+int Autoplay::Held(const GameMaterial* material) const {
+  const MaterialManager* m = inventory_.get();
+  return m && material ? m->inventory.AmountOf(material->name()) : 0;
+}
+
+bool Autoplay::StepCovered(const MaterialTaker& taker) const {
+  const int n = taker.GetTotalMaterialsNeeded();
+  bool anything = false;
+  for (int i = 0; i < n; ++i) {
+    const int missing = taker.GetCurrentAmountNeeded(i);
+    if (missing <= 0) continue;
+    anything = true;
+    if (Held(taker.steps[static_cast<size_t>(taker.CurrentStep())].needs[static_cast<size_t>(i)].relatedMaterial) <
+        missing)
+      return false;
+  }
+  return anything;
+}
+
+bool Autoplay::HoldsSomeNeed(const MaterialTaker& taker) const {
+  const int n = taker.GetTotalMaterialsNeeded();
+  for (int i = 0; i < n; ++i)
+    if (taker.GetCurrentAmountNeeded(i) > 0 &&
+        Held(taker.steps[static_cast<size_t>(taker.CurrentStep())].needs[static_cast<size_t>(i)].relatedMaterial) > 0)
+      return true;
+  return false;
+}
+
+bool Autoplay::Alive(const FarmableMaterial& node) const {
+  return node.isActiveAndEnabled() && node.health > FarmableMaterial::kDepletedHealth;
+}
+
+bool Autoplay::CanStrike(const FarmableMaterial& node) const {
+  const InteractableObject* target = node.GetComponent<InteractableObject>();
+  const ItemDrawFeel* yield = YieldOf(node);
+  MovementController* hero = hero_.get();
+  const HandObjectManager* hands = hero ? hero->GetComponent<HandObjectManager>() : nullptr;
+  if (!target || !yield || !hands) return false;
+  const int tool = ToolFor(target->interaction);
+  if (tool < 0) return false;
+  const int level = hands->Level(tool) + 1;  // strikes count tool levels from 1
+  if (!yield->HasLevel(level)) return false;
+  const Vector2Int& range = yield->range[static_cast<size_t>(level - 1)];
+  return range.y > 0;
+}
+
+bool Autoplay::Shunned(const void* target) const {
+  auto it = shunned_.find(target);
+  return it != shunned_.end() && Time::time < it->second;
+}
+
+void Autoplay::Shun(const void* target) { shunned_[target] = Time::time + kShunSeconds; }
+
+FarmableMaterial* Autoplay::NearestNode(const GameMaterial* material) const {
+  FarmableMaterial* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  const Vector3 at = HeroPosition();
+  for (FarmableMaterial* node : world_.FindAll<FarmableMaterial>()) {
+    if (!Alive(*node) || Shunned(node) || !CanStrike(*node)) continue;
+    const ItemDrawFeel* yield = YieldOf(*node);
+    if (material && yield->material != material) continue;
+    const float d = Flat(node->transform().position(), at);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = node;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::PlanForTaker(MaterialTaker& taker) {
+  const Step& step = taker.steps[static_cast<size_t>(taker.CurrentStep())];
+  if (StepCovered(taker)) {
+    taker_ = taker;
+    SetMode(Mode::ToTaker);
+    return true;
+  }
+  for (size_t i = 0; i < step.needs.size(); ++i) {
+    const InventoryItem& need = step.needs[i];
+    if (need.amount <= 0 || Held(need.relatedMaterial) >= need.amount) continue;
+    if (FarmableMaterial* node = NearestNode(need.relatedMaterial)) {
+      node_ = node;
+      gathering_ = need.relatedMaterial;
+      gatherGoal_ = need.amount;
+      SetMode(Mode::ToNode);
+      return true;
+    }
+  }
+  // Nothing left to gather for it here: hand over what there is.
+  if (HoldsSomeNeed(taker)) {
+    taker_ = taker;
+    SetMode(Mode::ToTaker);
+    return true;
+  }
+  return false;
+}
+
+void Autoplay::Replan() {
+  node_.reset();
+  taker_.reset();
+  gathering_ = nullptr;
+  const int level = ExperienceBar::instance ? ExperienceBar::instance->level : 1;
+  const Vector3 at = HeroPosition();
+  std::vector<MaterialTaker*> open;
+  for (MaterialTaker* taker : world_.FindAll<MaterialTaker>()) {
+    if (taker->completed || !taker->ready || Shunned(taker) || taker->CurrentStep() >= static_cast<int>(taker->steps.size()))
+      continue;
+    if (taker->LevelNeeded() > level) continue;
+    open.push_back(taker);
+  }
+  std::sort(open.begin(), open.end(), [&](MaterialTaker* a, MaterialTaker* b) {
+    return Flat(a->transform().position(), at) < Flat(b->transform().position(), at);
+  });
+  for (MaterialTaker* taker : open)
+    if (PlanForTaker(*taker)) return;
+  // No station can use anything now: gather whatever is near, for the experience.
+  if (FarmableMaterial* node = NearestNode(nullptr)) {
+    node_ = node;
+    gatherGoal_ = std::numeric_limits<int>::max();
+    SetMode(Mode::ToNode);
+    return;
+  }
+  SetMode(Mode::Idle);
+}
+
+// ---- acting ----
+
+void Autoplay::SetMode(Mode mode) {
+  mode_ = mode;
+  lastProgress_ = Time::time;
+  bestDistance_ = std::numeric_limits<float>::max();
+  if (mode == Mode::AtNode && node_) nodeHealth_ = node_->health;
+  if (mode == Mode::AtTaker && taker_) takerStep_ = taker_->CurrentStep();
+}
+
+void Autoplay::Progressed() { lastProgress_ = Time::time; }
+
+bool Autoplay::Stuck() const { return Time::time - lastProgress_ > kStuckSeconds; }
+
+void Autoplay::Act() {
+  switch (mode_) {
+    case Mode::Idle:
+      StopHero();
+      if (Time::time - lastProgress_ > 1.0f || lastProgress_ == 0.0f) Replan();
+      break;
+    case Mode::ToNode: ActToNode(); break;
+    case Mode::AtNode: ActAtNode(); break;
+    case Mode::ToTaker: ActToTaker(); break;
+    case Mode::AtTaker: ActAtTaker(); break;
+    case Mode::Leaving: ActLeaving(); break;
+  }
+}
+
+void Autoplay::ActToNode() {
+  FarmableMaterial* node = node_.get();
+  if (!node || !Alive(*node) || (gathering_ && Held(gathering_) >= gatherGoal_)) return Replan();
+  const Vector3 target = node->transform().position();
+  const float d = Flat(target, HeroPosition());
+  InteractionManager* probe = Probe();
+  const engine::Collider* facing = probe ? probe->previousColl.get() : nullptr;
+  // Stop once the node is in front and within the swing's reach; the probe sees further than
+  // the hand strikes.
+  if (facing && &facing->sceneObject() == &node->sceneObject()) {
+    const Vector3 hero = HeroPosition();
+    if (Flat(facing->bounds().ClosestPoint(hero), hero) <= kReach) {
+      StopHero();
+      SetMode(Mode::AtNode);
+      return;
+    }
+  }
+  // Not yet in front or in reach: keep pushing towards it, so the hero turns to face it.
+  Steer(target);
+  if (d < bestDistance_ - kWalkProgress) {
+    bestDistance_ = d;
+    Progressed();
+  }
+  if (Stuck()) {
+    Shun(node);
+    Replan();
+  }
+}
+
+void Autoplay::ActAtNode() {
+  FarmableMaterial* node = node_.get();
+  if (!node || !Alive(*node) || (gathering_ && Held(gathering_) >= gatherGoal_)) return Replan();
+  InteractionManager* probe = Probe();
+  const engine::Collider* facing = probe ? probe->previousColl.get() : nullptr;
+  if (!facing || &facing->sceneObject() != &node->sceneObject()) {
+    SetMode(Mode::ToNode);
+    return;
+  }
+  StopHero();
+  if (node->health != nodeHealth_) {
+    nodeHealth_ = node->health;
+    Progressed();
+  }
+  if (Stuck()) {
+    Shun(node);
+    Replan();
+  }
+}
+
+void Autoplay::ActToTaker() {
+  MaterialTaker* taker = taker_.get();
+  if (!taker || !taker->isActiveAndEnabled() || taker->completed) return Replan();
+  if (taker->startCountingAmount) {
+    StopHero();
+    SetMode(Mode::AtTaker);
+    return;
+  }
+  const Vector3 target = taker->transform().position();
+  Steer(target);
+  const float d = Flat(target, HeroPosition());
+  if (d < bestDistance_ - kWalkProgress) {
+    bestDistance_ = d;
+    Progressed();
+  }
+  if (Stuck()) {
+    Shun(taker);
+    Replan();
+  }
+}
+
+void Autoplay::ActAtTaker() {
+  MaterialTaker* taker = taker_.get();
+  if (!taker || !taker->isActiveAndEnabled()) return Replan();
+  StopHero();
+  const bool stepDone = taker->completed || !taker->ready || taker->CurrentStep() != takerStep_;
+  const bool idle = Time::time - lastProgress_ > kTakerIdleSeconds;
+  if (!stepDone && !idle && taker->startCountingAmount) {
+    // Still taking: any deposit since the last look counts as progress.
+    for (const auto& [name, batch] : given_)
+      if (batch.lastChange > lastProgress_) Progressed();
+    return;
+  }
+  // Out through the side the hero came in from, far enough to leave the volume.
+  const Vector3 at = HeroPosition();
+  const Vector3 centre = taker->transform().position();
+  Vector3 away(at.x - centre.x, 0.0f, at.z - centre.z);
+  const float len = std::sqrt(away.x * away.x + away.z * away.z);
+  away = len > 1e-3f ? away / len : Vector3(0.0f, 0.0f, -1.0f);
+  leaveTo_ = centre + away * kLeaveDistance;
+  leaveTo_.y = at.y;
+  SetMode(Mode::Leaving);
+}
+
+void Autoplay::ActLeaving() {
+  MaterialTaker* taker = taker_.get();
+  const bool outside = !taker || !taker->startCountingAmount;
+  if ((outside && Flat(leaveTo_, HeroPosition()) < 1.0f) || Stuck() ||
+      (outside && Flat(leaveTo_, HeroPosition()) > kLeaveDistance * 2.0f)) {
+    StopHero();
+    Replan();
+    return;
+  }
+  Steer(leaveTo_);
+}
+
+void Autoplay::Steer(const Vector3& target) {
+  const Vector3 at = HeroPosition();
+  Vector2 dir(target.x - at.x, target.z - at.z);
+  const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+  if (len < 1e-3f) return;
+  dir /= len;
+  stopPending_ = false;
+  if (moving_ && std::fabs(dir.x - axes_.x) < kSteerTolerance && std::fabs(dir.y - axes_.y) < kSteerTolerance) return;
+  axes_ = dir;
+  moving_ = true;
+  auto& input = world_.GetSystem<engine::InputSystem>();
+  input.SetAxisRaw("Horizontal", dir.x);
+  input.SetAxisRaw("Vertical", dir.y);
+}
+
+void Autoplay::StopHero() {
+  if (!moving_) return;
+  moving_ = false;
+  stopPending_ = true;
+  axes_ = Vector2(0.0f);
+  auto& input = world_.GetSystem<engine::InputSystem>();
+  input.SetAxisRaw("Horizontal", 0.0f);
+  input.SetAxisRaw("Vertical", 0.0f);
+}
+
+MovementController* Autoplay::Hero() {
+  if (!hero_) hero_ = world_.FindFirst<MovementController>();
+  return hero_.get();
+}
+
+InteractionManager* Autoplay::Probe() {
+  MovementController* hero = Hero();
+  return hero ? hero->GetComponent<InteractionManager>() : nullptr;
+}
+
+Vector3 Autoplay::HeroPosition() const {
+  const MovementController* hero = hero_.get();
+  return hero ? hero->transform().position() : Vector3(0.0f);
+}
+
+float Autoplay::Flat(const Vector3& a, const Vector3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+std::string Autoplay::TakerName(const MaterialTaker& taker) const {
+  if (const Building* building = taker.GetComponentInParent<Building>()) return building->sceneObject().name();
+  return taker.sceneObject().name();
+}

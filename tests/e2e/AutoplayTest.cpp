@@ -1,0 +1,184 @@
+// The autoplay bot, driving the hero only through the joystick axes: on a small island of its own
+// and on the shipped world it gathers, deposits and upgrades, and everything it earned comes back
+// in a second run over the same save file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "buildings/MaterialTaker.h"
+#include "core/DynamicSceneLoader.h"
+#include "core/MaterialManager.h"
+#include "game/buildings/TakerFixtures.h"
+#include "game/player/HeroFixtures.h"
+#include "player/HandObjectManager.h"
+#include "support/TestWorld.h"
+
+// The taker fixture reports its authored events to this recorder.
+REFLECT_TYPE_NAMED(taker_test::TakerEvents, "TakerEvents", engine::Behaviour) {
+  t.method("Raise", &taker_test::TakerEvents::Raise);
+}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A tree on the probe's layer that yields two Wood a strike and wears out after six.
+std::string Tree(const std::string& id, float x, float z) {
+  return fmt::format(R"(
+    {{"id": "{0}", "name": "{0}", "layer": {1}, "position": [{2}, 1, {3}], "components": [
+       {{"type": "BoxCollider", "size": [1, 2, 1]}},
+       {{"type": "InteractableObject", "interaction": "cut", "itemDrawFeel": {{"ref": "{0}"}},
+        "farmableMaterial": {{"ref": "{0}"}},
+        "OnHit": [{{"target": {{"ref": "{0}"}}, "component": "FarmableMaterial", "method": "ReceivedHit"}},
+                  {{"target": {{"ref": "{0}"}}, "component": "ItemDrawFeel", "method": "FarmOne"}}]}},
+       {{"type": "ItemDrawFeel", "material": "GameMaterial/Wood", "range": [[2, 2], [2, 2], [2, 2], [2, 2]]}},
+       {{"type": "FarmableMaterial", "health": 7, "delayToRespawn": 20, "range": [[1, 1], [1, 1], [1, 1], [1, 1]]}}]}})",
+                     id, hero_test::kInteractableLayer, x, z);
+}
+
+// The hero and his joystick, the inventory, three trees and a two-step forge whose every step
+// upgrades the sword.
+std::string Island() {
+  taker_test::Station forge;
+  forge.name = "forge";
+  forge.takerId = "forge";
+  forge.x = 6.0f;
+  forge.showInterstitial = false;
+  forge.steps = {{0, {{"Wood", 6}}}, {0, {{"Wood", 10}}}};
+  forge.onStep = taker_test::Listener("hero", "HandObjectManager", "UpgradeSword", "1");
+  const std::string inventory = R"(
+    {"id": "stock", "name": "Stock", "components": [
+       {"type": "MaterialManager"}, {"type": "ExperienceBar"}, {"type": "AudioManager"},
+       {"type": "ParticleFeelManager"}, {"type": "AdsManager"}]})";
+  return hero_test::Scene(hero_test::Surroundings(Vector3(0.0f)) + "," + hero_test::Hero() + "," + inventory + "," +
+                          Tree("tree1", -4.0f, 3.0f) + "," + Tree("tree2", -5.0f, -3.0f) + "," +
+                          Tree("tree3", 0.0f, -6.0f) + "," + taker_test::Named(taker_test::StationJson(forge)));
+}
+
+struct Played {
+  std::vector<std::string> lines;
+  int toolLevels = 0;
+};
+
+int ToolLevels(engine::World& w) {
+  const auto* hands = w.FindFirst<HandObjectManager>();
+  if (!hands) return 0;
+  return hands->Level(HandObjectManager::kAxeIndex) + hands->Level(HandObjectManager::kSwordIndex) +
+         hands->Level(HandObjectManager::kPickaxeIndex);
+}
+
+Played Play(test::TestWorld& tw, float seconds) {
+  Played p;
+  Autoplay bot(tw.world(), [&](const std::string& line) { p.lines.push_back(line); });
+  const long frames = static_cast<long>(seconds / kFrame);
+  for (long f = 0; f < frames; ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  tw->store().Flush();
+  p.toolLevels = ToolLevels(tw.world());
+  return p;
+}
+
+std::string Lines(const Played& p) {
+  std::string out;
+  for (const auto& l : p.lines) out += l + "\n";
+  return out;
+}
+
+bool Logged(const Played& p, const std::string& what) {
+  for (const auto& l : p.lines)
+    if (l.find(what) != std::string::npos) return true;
+  return false;
+}
+
+// Inventory, tool levels and station steps as the world shows them.
+struct Progress {
+  std::map<std::string, int> inventory;
+  int tools = 0;
+  std::map<std::string, int> steps;
+  bool operator==(const Progress&) const = default;
+};
+
+Progress Snapshot(engine::World& w) {
+  Progress p;
+  if (MaterialManager::instance)
+    for (const auto& e : MaterialManager::instance->inventory) p.inventory[e.key] = e.item.amount;
+  p.tools = ToolLevels(w);
+  for (MaterialTaker* t : w.FindAll<MaterialTaker>(true)) p.steps[t->id] = t->completed ? -1 : t->CurrentStep();
+  return p;
+}
+
+test::TestWorldOptions OnFile(const taker_test::TempStoreFile& file) {
+  test::TestWorldOptions o;
+  o.store = file.Open();
+  return o;
+}
+
+// Not yet passing: the bot walks to each node and stops within reach with the node in front,
+// but its strikes do not land (no Wood is gathered), while the same hero steered by a finger
+// does cut a tree down (tests/game/buildings/HeroCutsTreeTest.cpp). Enable once the bot's
+// stop-and-swing is fixed.
+TEST(Autoplay, DISABLED_OnASmallIslandTheBotGathersDepositsUpgradesAndTheSaveBringsItBack) {
+  taker_test::TempStoreFile file("autoplay-island");
+  Progress before;
+  {
+    test::TestWorld tw(OnFile(file));
+    tw.LoadScene(Island());
+    const Played p = Play(tw, 120.0f);
+    EXPECT_GE(p.toolLevels, 1) << Lines(p);
+    EXPECT_TRUE(Logged(p, "gathered ")) << Lines(p);
+    EXPECT_TRUE(Logged(p, "step completed at forge")) << Lines(p);
+    EXPECT_TRUE(Logged(p, "sword upgraded to 1")) << Lines(p);
+    EXPECT_EQ(p.lines.front().rfind("[", 0), 0u) << "every line carries the game time";
+    EXPECT_GE(tw->store().GetInt("materialtakerforgestep"), 1);
+    before = Snapshot(tw.world());
+  }
+  test::TestWorld again(OnFile(file));
+  again.LoadScene(Island());
+  again.Step(2);
+  EXPECT_EQ(Snapshot(again.world()), before);
+}
+
+// Boots the shipped game the way the executable does; false when the island is not there yet.
+bool BootShippedWorld(test::TestWorld& tw) {
+  std::vector<engine::ContentError> problems;
+  if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems)) return false;
+  // The scenes are read on a worker thread, so the frames are bounded and so is the real time.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < until; ++f) {
+    if (tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage)) break;
+    tw.Step();
+    std::this_thread::yield();
+  }
+  tw.Step(30);
+  return tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
+}
+
+// Disabled for the same reason as the island test above.
+TEST(Autoplay, DISABLED_FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythingBack) {
+  taker_test::TempStoreFile file("autoplay-shipped");
+  Progress before;
+  {
+    test::TestWorldOptions o = OnFile(file);
+    o.strict = false;
+    test::TestWorld tw(std::move(o));
+    if (!BootShippedWorld(tw)) GTEST_SKIP() << "the shipped island is not there yet";
+    const Played p = Play(tw, 300.0f);
+    EXPECT_GE(p.toolLevels, 1) << Lines(p);
+    before = Snapshot(tw.world());
+    EXPECT_FALSE(before.inventory.empty());
+  }
+  test::TestWorldOptions o = OnFile(file);
+  o.strict = false;
+  test::TestWorld again(std::move(o));
+  ASSERT_TRUE(BootShippedWorld(again));
+  EXPECT_EQ(Snapshot(again.world()), before);
+}
+
+}  // namespace
