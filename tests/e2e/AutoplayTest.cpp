@@ -105,12 +105,23 @@ struct Progress {
   bool operator==(const Progress&) const = default;
 };
 
+// Readable in failure messages.
+void PrintTo(const Progress& p, std::ostream* os) {
+  *os << "tools " << p.tools << "; inventory";
+  for (const auto& [k, v] : p.inventory) *os << ' ' << k << '=' << v;
+  *os << "; steps";
+  for (const auto& [k, v] : p.steps) *os << ' ' << k << '=' << v;
+}
+
 Progress Snapshot(engine::World& w) {
   Progress p;
   if (MaterialManager::instance)
     for (const auto& e : MaterialManager::instance->inventory) p.inventory[e.key] = e.item.amount;
   p.tools = ToolLevels(w);
-  for (MaterialTaker* t : w.FindAll<MaterialTaker>(true)) p.steps[t->id] = t->completed ? -1 : t->CurrentStep();
+  // A taker that finished its last step says so in the store at once; its in-memory flag only
+  // follows at the next start, so the store is the judge here.
+  for (MaterialTaker* t : w.FindAll<MaterialTaker>(true))
+    p.steps[t->id] = t->completed || w.store().HasKey("materialtaker" + t->id) ? -1 : t->CurrentStep();
   return p;
 }
 
@@ -160,8 +171,7 @@ bool BootShippedWorld(test::TestWorld& tw) {
   return tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
 }
 
-// Disabled for the same reason as the island test above.
-TEST(Autoplay, DISABLED_FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythingBack) {
+TEST(Autoplay, FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythingBack) {
   taker_test::TempStoreFile file("autoplay-shipped");
   Progress before;
   {
