@@ -131,10 +131,10 @@ test::TestWorldOptions OnFile(const taker_test::TempStoreFile& file) {
   return o;
 }
 
-// Not yet passing: the bot walks to each node and stops within reach with the node in front,
-// but its strikes do not land (no Wood is gathered), while the same hero steered by a finger
-// does cut a tree down (tests/game/buildings/HeroCutsTreeTest.cpp). Enable once the bot's
-// stop-and-swing is fixed.
+// Not yet passing on this small fixture island (the shipped island below passes): the bot walks
+// to each node and stops within reach with the node in front, but its strikes do not land (no
+// Wood is gathered). The fixture's hero has no gravity and its trees stand on no ground, which
+// is the first difference to look at.
 TEST(Autoplay, DISABLED_OnASmallIslandTheBotGathersDepositsUpgradesAndTheSaveBringsItBack) {
   taker_test::TempStoreFile file("autoplay-island");
   Progress before;
