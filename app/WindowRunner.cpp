@@ -5,13 +5,18 @@
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/ui/Screen.h"
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // A screenshot waits this long, so start-up has finished and the HUD has come in.
 constexpr float kScreenshotSeconds = 3.0f;
+// ... and taps the middle of the screen this far in, as a player leaving the menu would, so the
+// picture shows the game screen with its HUD.
+constexpr long kScreenshotTapFrame = 90;
 }  // namespace
 
 int RunWindow(const Options& options, const std::string& savePath) {
@@ -31,6 +36,11 @@ int RunWindow(const Options& options, const std::string& savePath) {
   bool quit = false;
   for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
     window.PumpEvents(*world, &quit);
+    if (!options.screenshot.empty() && (f == kScreenshotTapFrame || f == kScreenshotTapFrame + 2)) {
+      auto& input = world->GetSystem<engine::InputSystem>();
+      input.SetMousePosition(engine::Vector2(engine::Screen::width * 0.5f, engine::Screen::height * 0.5f));
+      input.PushMouseButton(0, f == kScreenshotTapFrame);
+    }
     if (!window.paused()) world->Step(kFrame);
     if (ContentFailed(*world)) return 2;
     window.Render(*world);
