@@ -2,8 +2,12 @@
 // ground tiles with 200 trigger zones among them, every body and zone listening to its
 // contacts. BM_EngineStep runs it through PhysicsWorld (sync, drag, step, write-back, contact
 // delivery); BM_BulletStep runs Bullet's own stepSimulation on the same bodies built directly.
-// Both run the same fixed window of steps from the drop (falling, impacts, rest, sleep), so
-// the mean times compare like for like. Target: engine / Bullet <= 1.3.
+// Both run the same fixed window of steps from the drop (falling, impacts, rest, sleep) with
+// the same friction and sleeping thresholds, so the times compare like for like; the counters
+// (touching pairs, broadphase pairs, sleeping bodies at the end) show that they simulated the
+// same thing. Target: engine / Bullet <= 1.3.
+//   cmake --preset release && cmake --build build/release --target bench_physics
+//   build/release/bench/bench_physics --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -112,6 +116,7 @@ void BM_EngineStep(benchmark::State& state) {
   }
   for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->setVelocity(l.velocity[i]);
   Time::fixedDeltaTime = kDt;
+  physics.SyncTransforms();  // the sizes written after AddComponent: rebuilt once, before timing
   for (auto _ : state) physics.FixedStep();
   int64_t events = 0;
   for (ContactCounter* c : counters) events += c->events;

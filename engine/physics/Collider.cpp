@@ -96,6 +96,30 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ScaledShape& s) {
   return std::make_unique<btSphereShape>(s.radius);
 }
 
+btCollisionShape* ShapeCache::Acquire(const ScaledShape& s) {
+  const bool box = s.kind == ColliderShape::Kind::Box;
+  const Key key{static_cast<int>(s.kind), s.kind == ColliderShape::Kind::Capsule ? s.direction : 0,
+                box ? s.halfExtents.x : 0.0f, box ? s.halfExtents.y : 0.0f, box ? s.halfExtents.z : 0.0f,
+                box ? 0.0f : s.radius, s.kind == ColliderShape::Kind::Capsule ? s.halfSegment : 0.0f};
+  Entry& e = byKey_[key];
+  if (!e.shape) {
+    e.shape = MakeBulletShape(s);
+    keys_[e.shape.get()] = key;
+  }
+  ++e.users;
+  return e.shape.get();
+}
+
+void ShapeCache::Release(btCollisionShape* shape) {
+  if (!shape) return;
+  auto k = keys_.find(shape);
+  if (k == keys_.end()) return;
+  auto e = byKey_.find(k->second);
+  if (--e->second.users > 0) return;
+  keys_.erase(k);
+  byKey_.erase(e);
+}
+
 // ---------------------------------------------------------------- Collider
 
 Collider::Collider() : state_(std::make_unique<ColliderState>()) {}

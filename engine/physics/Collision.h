@@ -13,7 +13,7 @@ class SceneObject;
 class Transform;
 
 struct ContactPoint {
-  Vector3 point{0, 0, 0};   // on the other collider's surface
+  Vector3 point{0, 0, 0};   // where the shapes touch: midway between the two surfaces
   Vector3 normal{0, 1, 0};  // unit, pointing from the other collider towards this one
   float separation = 0.0f;  // negative while the shapes overlap
 };

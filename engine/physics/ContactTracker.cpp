@@ -32,7 +32,7 @@ bool Refresh(const SceneObject& so, ColliderState::Listeners& cache) {
   const uint64_t epoch = Object::LastCreatedId();
   const auto& comps = so.components();
   // Without a new Object no component was added; removals show in the count.
-  if (cache.object == &so && cache.epoch == epoch && cache.count == comps.size()) return true;
+  if (cache.object == &so && cache.epoch == epoch && cache.count == comps.size()) return comps.size() <= 64;
   const uint64_t newest = comps.empty() ? 0 : comps.back()->instanceId();
   if (cache.object != &so || cache.count != comps.size() || cache.newest != newest) {
     cache.object = &so;

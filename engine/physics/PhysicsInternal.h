@@ -3,8 +3,11 @@
 // this header; the public ones keep Bullet out of sight.
 #include <btBulletDynamicsCommon.h>
 
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -44,7 +47,7 @@ struct ColliderState {
   bool registered = false;
   size_t slot = 0;  // index in the world's collider list
   PhysicsHandle handle;
-  std::unique_ptr<btCollisionShape> shape;
+  btCollisionShape* shape = nullptr;  // shared with every collider of the same scaled shape
   // A static collider or a trigger has an object of its own; a solid collider on a body is a
   // part of the body's shape.
   std::unique_ptr<btCollisionObject> object;
@@ -123,5 +126,27 @@ inline bool PairMayTouch(const PhysicsHandle& a, const PhysicsHandle& b) {
 }
 
 std::unique_ptr<btCollisionShape> MakeBulletShape(const ScaledShape& s);
+
+// Colliders of the same scaled shape share one Bullet shape: less memory, and the narrow phase
+// keeps reading the same few shapes instead of one per collider.
+class ShapeCache {
+ public:
+  btCollisionShape* Acquire(const ScaledShape& s);
+  void Release(btCollisionShape* shape);
+  size_t size() const { return byKey_.size(); }
+
+ private:
+  struct Key {
+    int kind, direction;
+    float x, y, z, radius, halfSegment;
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Entry {
+    std::unique_ptr<btCollisionShape> shape;
+    int users = 0;
+  };
+  std::map<Key, Entry> byKey_;
+  std::unordered_map<const btCollisionShape*, Key> keys_;
+};
 
 }  // namespace engine

@@ -34,9 +34,10 @@ struct MaterialValues {
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 };
 
-MaterialValues ValuesOf(const btCollisionObjectWrapper* w) {
+MaterialValues ValuesOf(const btCollisionObjectWrapper* w, int part) {
   MaterialValues v;
-  const auto* c = w ? static_cast<const Collider*>(w->getCollisionShape()->getUserPointer()) : nullptr;
+  const PhysicsHandle* h = w ? HandleOf(w->getCollisionObject()) : nullptr;
+  const Collider* c = h ? ResolveCollider(*h, part) : nullptr;
   if (c && c->material) {
     v.friction = c->material->dynamicFriction;
     v.bounciness = c->material->bounciness;
@@ -46,9 +47,9 @@ MaterialValues ValuesOf(const btCollisionObjectWrapper* w) {
   return v;
 }
 
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
-                      int, int) {
-  const MaterialValues a = ValuesOf(w0), b = ValuesOf(w1);
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+  const MaterialValues a = ValuesOf(w0, index0), b = ValuesOf(w1, index1);
   cp.m_combinedFriction = PhysicMaterial::Combine(a.friction, a.frictionCombine, b.friction, b.frictionCombine);
   cp.m_combinedRestitution = PhysicMaterial::Combine(a.bounciness, a.bounceCombine, b.bounciness, b.bounceCombine);
   return true;
@@ -153,6 +154,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   PairFilter filter;
+  ShapeCache shapes;
   std::array<uint32_t, 32> layerMasks{};
   Vector3 gravity{0.0f, -9.81f, 0.0f};
   // One entry per registered collider, packed for the check every collider gets every step:
@@ -214,7 +216,7 @@ struct PhysicsWorld::Impl {
     ColliderState& s = c.physicsState();
     if (!s.object) s.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *s.object;
-    o.setCollisionShape(s.shape.get());
+    o.setCollisionShape(s.shape);
     o.setUserPointer(&s.handle);
     int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (s.builtTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -243,7 +245,7 @@ struct PhysicsWorld::Impl {
   // Builds a collider's Bullet side from scratch: shape, body, own object.
   void Rebuild(Collider& c) {
     ColliderState& s = c.physicsState();
-    std::unique_ptr<btCollisionShape> oldShape = std::move(s.shape);  // parts may use it until rebuilt
+    btCollisionShape* oldShape = s.shape;  // the old body shape may use it until rebuilt
     RigidBody* oldBody = s.body;
     const bool wasSolidPart = oldBody && !s.builtTrigger;
     RemoveOwnObject(s);
@@ -253,8 +255,7 @@ struct PhysicsWorld::Impl {
     s.builtScale = c.transform().lossyScale();
     s.builtTrigger = c.isTrigger;
     s.builtLayer = c.sceneObject().layer() & 31;
-    s.shape = MakeBulletShape(ScaleShape(s.builtShape, s.builtScale));
-    s.shape->setUserPointer(&c);
+    s.shape = shapes.Acquire(ScaleShape(s.builtShape, s.builtScale));
     s.body = FindBody(c);
     s.bodyOwner = s.body ? &s.body->sceneObject() : nullptr;
     s.handle.collider = &c;
@@ -273,6 +274,7 @@ struct PhysicsWorld::Impl {
     }
     if (oldBody && wasSolidPart && oldBody != s.body) RebuildBody(*oldBody);
     if (s.body && !s.builtTrigger) RebuildBody(*s.body);
+    shapes.Release(oldShape);
     Stamp(c);
   }
 
@@ -387,7 +389,7 @@ struct PhysicsWorld::Impl {
       ColliderState& s = bs.solids[0]->physicsState();
       s.childIndex = -1;
       s.localPose = btTransform::getIdentity();
-      shape = s.shape.get();
+      shape = s.shape;
       bs.handle.collider = bs.solids[0];
       bs.handle.colliderId = bs.solids[0]->instanceId();
     } else if (!bs.solids.empty()) {
@@ -397,7 +399,7 @@ struct PhysicsWorld::Impl {
         ColliderState& s = bs.solids[i]->physicsState();
         s.childIndex = static_cast<int>(i);
         s.localPose = LocalPose(*bs.solids[i], b);
-        bs.compound->addChildShape(s.localPose, s.shape.get());
+        bs.compound->addChildShape(s.localPose, s.shape);
       }
       shape = bs.compound.get();
     }
@@ -760,12 +762,13 @@ void PhysicsWorld::Add(Collider& c) {
 void PhysicsWorld::Remove(Collider& c) {
   ColliderState& s = c.physicsState();
   if (!s.registered) return;
-  std::unique_ptr<btCollisionShape> shape = std::move(s.shape);
   RigidBody* body = s.body;
   const bool part = body && !s.builtTrigger;
   impl_->RemoveOwnObject(s);
   impl_->DetachFromBody(c);
   if (part) impl_->RebuildBody(*body);
+  impl_->shapes.Release(s.shape);
+  s.shape = nullptr;
   impl_->DropEntry(c);
   s.registered = false;
   s.world = nullptr;
@@ -785,6 +788,8 @@ void PhysicsWorld::Forget(Collider& c) {
     bs.shapeStale = true;
   }
   impl_->DetachFromBody(c);
+  impl_->shapes.Release(s.shape);
+  s.shape = nullptr;
   impl_->DropEntry(c);
   s.registered = false;
   s.world = nullptr;

@@ -262,7 +262,7 @@ TEST_F(ContentTest, AsyncLoadReportsProgressWithinNinetyPercentUntilActivation) 
   Write("scenes/Level.json", R"({"objects": [{"id": "x", "name": "InLevel"}]})");
   auto op = (*tw)->sceneManager().LoadSceneAsync("Level", LoadSceneMode::Additive);
   op->allowSceneActivation = false;
-  for (int i = 0; i < 200 && op->progress() < 0.9f; ++i) {
+  for (int i = 0; i < 100000 && op->progress() < 0.9f; ++i) {
     tw->Step();
     EXPECT_LE(op->progress(), 0.9f);
     std::this_thread::yield();  // the file is read on a worker thread

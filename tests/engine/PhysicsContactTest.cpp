@@ -225,6 +225,23 @@ TEST_F(PhysicsContactTest, ChildColliderReportsToItsObjectAndToTheBodysObject) {
   EXPECT_EQ(Take(), (Journal{"zone.TriggerEnter(hand)", "hand.TriggerEnter(zone)", "hero.TriggerEnter(zone)"}));
 }
 
+TEST_F(PhysicsContactTest, ABodyOfSeveralPartsNamesThePartThatTouches) {
+  SceneObject& zone = Object("zone", {3, 0, 0});
+  Box(zone, {1, 1, 1}, true);
+  SceneObject& cart = Object("cart", {0, 0, 0});
+  Body(cart, false);
+  Box(Object("left", {-2, 0, 0}, &cart.transform()), {1, 1, 1});
+  Box(Object("right", {2, 0, 0}, &cart.transform()), {1, 1, 1});
+  cart.AddComponent<SphereCollider>().center = {0, 0, 5};  // a third part, off centre, far away
+  Step();
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerEnter(right)", "right.TriggerEnter(zone)", "cart.TriggerEnter(zone)"}));
+  cart.transform().setPosition({6, 0, 0});  // now the left part is in the zone
+  Step();
+  // Pairs go by instance ids: zone-left before zone-right, whatever happens to each.
+  EXPECT_EQ(Take(), (Journal{"zone.TriggerEnter(left)", "left.TriggerEnter(zone)", "cart.TriggerEnter(zone)",
+                             "zone.TriggerExit(right)", "right.TriggerExit(zone)", "cart.TriggerExit(zone)"}));
+}
+
 TEST_F(PhysicsContactTest, SwitchingOffOrDestroyingEndsTheContactByTheRules) {
   enum class Act { DisableBall, DeactivateBall, DisableZone, DestroyBall, OffAndOnAgain };
   struct Case {

@@ -92,6 +92,18 @@ TEST_F(PhysicsSettingsTest, ContentReadsConstraintsAndMaterialsInlineOrByAsset) 
   ASSERT_NE(rubber, nullptr);
   EXPECT_EQ(rubber->assetPath(), "materials/Rubber");
 
+  // Copies keep both forms: the asset is shared, an inline material is copied.
+  SceneObject& floorCopy = w.Instantiate(*w.Find("floor"));
+  auto* copiedFloor = floorCopy.GetComponent<BoxCollider>();
+  ASSERT_TRUE(copiedFloor->hasOwnMaterial());
+  EXPECT_NE(copiedFloor->material, floor->material);
+  EXPECT_EQ(copiedFloor->material->bounceCombine, PhysicMaterialCombine::Minimum);
+  SceneObject& deadCopy = w.Instantiate(*w.Find("dead"));
+  EXPECT_EQ(deadCopy.GetComponent<RigidBody>()->constraints, dead->constraints);
+  SceneObject& bouncyCopy = w.Instantiate(*w.Find("bouncy"));
+  EXPECT_EQ(bouncyCopy.GetComponent<SphereCollider>()->material, rubber);
+  for (SceneObject* copy : {&floorCopy, &deadCopy, &bouncyCopy}) w.DestroyImmediate(*copy);  // before they push
+
   // Rubber's Maximum outranks the floor's Minimum: the ball keeps bouncing, the plain one
   // stops dead.
   float highestAfterFirstBounce = -1;
