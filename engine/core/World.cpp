@@ -425,8 +425,7 @@ void World::Step(float dt) {
   World* outer = currentWorld;
   currentWorld = this;
   Time::BeginFrame(dt);
-  // A hook may create a system mid-phase (the first sound, the first particle effect), which
-  // re-sorts the list: each phase walks a copy.
+  frameSystems_ = systemOrder_;
   for (WorldSystem* s : Systems()) s->BeginFrame();
   sceneManager_->Poll();
   RunPendingStarts();

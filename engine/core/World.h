@@ -156,7 +156,7 @@ class World {
   void RunFixedSteps();
   void ProcessDestroys();
   void SortSystems();
-  std::vector<WorldSystem*> Systems() const { return systemOrder_; }
+  const std::vector<WorldSystem*>& Systems() const { return frameSystems_; }
   void GoLive(Component& c);
   void GoDormant(Component& c);
   void ForgetComponent(Component& c);
@@ -196,6 +196,9 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;
   std::vector<WorldSystem*> systemOrder_;
+  // The systems taking part in this frame, copied at its start (into kept capacity): a system
+  // created mid-frame re-sorts systemOrder_ and joins from the next frame.
+  std::vector<WorldSystem*> frameSystems_;
   World* previous_ = nullptr;
 };
 
