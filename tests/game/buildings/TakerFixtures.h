@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
+#include "support/TempStoreFile.h"
 #include "support/TestWorld.h"
 
 namespace taker_test {
@@ -197,24 +198,8 @@ inline GameMaterial* Material(const std::string& name) {
   return engine::Resources::Load<GameMaterial>(std::string(MaterialManager::kMaterialFolder) + "/" + name);
 }
 
-// A store file of its own per test, removed afterwards.
-class TempStoreFile {
- public:
-  explicit TempStoreFile(const std::string& tag)
-      : path_(std::filesystem::temp_directory_path() /
-              ("isleforge-taker-" + tag + "-" + std::to_string(::getpid()) + ".db")) {
-    Remove();
-  }
-  ~TempStoreFile() { Remove(); }
-  std::unique_ptr<engine::KeyValueStore> Open() const { return engine::KeyValueStore::OpenFile(path_.string()); }
-
- private:
-  void Remove() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix, ec);
-  }
-  std::filesystem::path path_;
-};
+// A store file of its own per test; the tag keeps test programs apart.
+using TempStoreFile = test::TempStoreFile;
 
 // One run of the game with the hub, the hero and the given stations, started (one frame).
 class Game {

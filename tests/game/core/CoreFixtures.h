@@ -13,6 +13,7 @@
 #include "core/LevelManager.h"
 #include "core/MaterialManager.h"
 #include "core/SaveManager.h"
+#include "support/TempStoreFile.h"
 #include "support/TestWorld.h"
 
 namespace core_test {
@@ -44,23 +45,7 @@ inline float StepUntil(test::TestWorld& tw, const std::function<bool()>& done, f
   return engine::Time::time - start;
 }
 
-// A store file of its own per test, removed afterwards.
-class TempStoreFile {
- public:
-  explicit TempStoreFile(const std::string& tag)
-      : path_(std::filesystem::temp_directory_path() /
-              ("isleforge-core-" + tag + "-" + std::to_string(::getpid()) + ".db")) {
-    Remove();
-  }
-  ~TempStoreFile() { Remove(); }
-  std::string path() const { return path_.string(); }
-
- private:
-  void Remove() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix, ec);
-  }
-  std::filesystem::path path_;
-};
+// A store file of its own per test; the tag keeps test programs apart.
+using TempStoreFile = test::TempStoreFile;
 
 }  // namespace core_test

@@ -12,6 +12,7 @@
 #include "core/SaveManager.h"
 #include "player/AttributeManager.h"
 #include "player/HandObjectManager.h"
+#include "support/TempStoreFile.h"
 #include "support/TestWorld.h"
 
 namespace player_test {
@@ -72,23 +73,7 @@ inline std::string Scene(const std::string& objects) { return "{\"objects\": [" 
 inline AttributeManager& HeroAttributes() { return *LevelManager::instance->attributeManager; }
 inline SaveManager& Save() { return *LevelManager::instance->saveManager; }
 
-// A store file of its own per test, removed afterwards.
-class TempStoreFile {
- public:
-  explicit TempStoreFile(const std::string& tag)
-      : path_(std::filesystem::temp_directory_path() /
-              ("isleforge-player-" + tag + "-" + std::to_string(::getpid()) + ".db")) {
-    Remove();
-  }
-  ~TempStoreFile() { Remove(); }
-  std::string path() const { return path_.string(); }
-
- private:
-  void Remove() {
-    std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix, ec);
-  }
-  std::filesystem::path path_;
-};
+// A store file of its own per test; the tag keeps test programs apart.
+using TempStoreFile = test::TempStoreFile;
 
 }  // namespace player_test
