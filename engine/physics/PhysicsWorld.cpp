@@ -833,6 +833,11 @@ void PhysicsWorld::Remove(RigidBody& b) {
   std::vector<Collider*> parts = bs.solids;
   parts.insert(parts.end(), bs.triggers.begin(), bs.triggers.end());
   for (Collider* c : parts) impl_->Rebuild(*c);
+  DropBody(bs);
+}
+
+// The last of taking a body out: its compound goes and its slot is filled by the list's last.
+void PhysicsWorld::DropBody(BodyState& bs) {
   bs.solids.clear();
   bs.triggers.clear();
   bs.rb->setCollisionShape(bs.emptyShape.get());
@@ -861,15 +866,7 @@ void PhysicsWorld::Forget(RigidBody& b) {
     c->physicsState().handle.body = nullptr;
     impl_->EntryOf(*c).forceRebuild = true;
   }
-  bs.solids.clear();
-  bs.triggers.clear();
-  bs.rb->setCollisionShape(bs.emptyShape.get());
-  bs.compound.reset();
-  auto& list = impl_->bodies;
-  list[bs.slot] = list.back();
-  list[bs.slot]->physicsState().slot = bs.slot;
-  list.pop_back();
-  bs.world = nullptr;
+  DropBody(bs);
 }
 
 void PhysicsWorld::Refresh(RigidBody& b) {

@@ -67,6 +67,7 @@ class World;
 class Collider;
 class RigidBody;
 class PhysicsSettings;
+struct BodyState;
 
 class PhysicsWorld : public WorldSystem {
  public:
@@ -129,6 +130,7 @@ class PhysicsWorld : public WorldSystem {
   void Teleport(RigidBody& b, const Vector3& position, const Quaternion& rotation);
 
  private:
+  void DropBody(BodyState& bs);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
