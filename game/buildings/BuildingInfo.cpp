@@ -1,4 +1,5 @@
 #include "buildings/BuildingInfo.h"
+#include "engine/core/TransformTweens.h"
 
 #include <algorithm>
 
@@ -17,17 +18,7 @@ namespace {
 SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
 
 engine::Tween ScaleTo(Transform& tr, const Vector3& to, float duration) {
-  Ref<SceneObject> target(tr.sceneObject());
-  return tr.world()
-      .tweens()
-      .Vec3(
-          tr.sceneObject().instanceId(),
-          [target] { return target ? target->transform().localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->transform().setLocalScale(s);
-          },
-          to, duration)
-      .SetAlive([target] { return static_cast<bool>(target); });
+  return engine::TweenLocalScale(tr.sceneObject(), to, duration);
 }
 
 void SetActive(const Ref<SceneObject>& obj, bool on) {

@@ -1,4 +1,5 @@
 #include "buildings/InteractionArea.h"
+#include "engine/core/TransformTweens.h"
 
 #include "buildings/BuildingInfo.h"
 #include "buildings/MaterialTaker.h"
@@ -89,15 +90,7 @@ void InteractionArea::ScaleArea(const Vector3& to, float duration) {
   Ref<SceneObject> target = area;
   auto& tweens = world().tweens();
   tweens.Kill(target->instanceId());
-  tweens
-      .Vec3(
-          target->instanceId(), [target] { return target ? target->transform().localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->transform().setLocalScale(s);
-          },
-          to, duration)
-      .SetEase(Ease::InOutQuad)
-      .SetAlive([target] { return static_cast<bool>(target); });
+  engine::TweenLocalScale(*target, to, duration).SetEase(Ease::InOutQuad);
 }
 
 void InteractionArea::SetPanelLevelColor(bool able) {

@@ -1,4 +1,5 @@
 #include "buildings/NeedInfo.h"
+#include "engine/core/TransformTweens.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -7,16 +8,7 @@
 namespace {
 
 engine::Tween ScaleRow(SceneObject& obj, const Vector3& to, float duration) {
-  Ref<SceneObject> target(obj);
-  return obj.world()
-      .tweens()
-      .Vec3(
-          obj.instanceId(), [target] { return target ? target->transform().localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->transform().setLocalScale(s);
-          },
-          to, duration)
-      .SetAlive([target] { return static_cast<bool>(target); });
+  return engine::TweenLocalScale(obj, to, duration);
 }
 
 }  // namespace

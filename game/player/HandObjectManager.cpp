@@ -1,4 +1,5 @@
 #include "player/HandObjectManager.h"
+#include "engine/core/TransformTweens.h"
 
 #include <algorithm>
 
@@ -40,16 +41,7 @@ T* At(const std::vector<T*>& list, int i) {
 
 // Scales an object's local scale towards `to`; the tween ends with the object.
 engine::Tween ScaleTo(SceneObject& obj, const Vector3& to, float duration) {
-  Ref<SceneObject> target(obj);
-  return obj.world()
-      .tweens()
-      .Vec3(
-          obj.instanceId(), [target] { return target ? target->transform().localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->transform().setLocalScale(s);
-          },
-          to, duration)
-      .SetAlive([target] { return static_cast<bool>(target); });
+  return engine::TweenLocalScale(obj, to, duration);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "player/MovementController.h"
+#include "engine/core/TransformTweens.h"
 
 #include <algorithm>
 
@@ -270,17 +271,7 @@ void MovementController::SetTargetToGo(bool _on, Vector3 _pos) {
   SceneObject& arrowObject = arrow->sceneObject();
   world().tweens().Kill(arrowObject.instanceId());
   if (_on) return;
-  Ref<Transform> target(arrow);
-  world()
-      .tweens()
-      .Vec3(
-          arrowObject.instanceId(), [target] { return target ? target->localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->setLocalScale(s);
-          },
-          Vector3(0.0f), kArrowHideTime)
-      .SetEase(Ease::InOutQuad)
-      .SetAlive([target] { return static_cast<bool>(target); });
+  engine::TweenLocalScale(arrowObject, Vector3(0.0f), kArrowHideTime).SetEase(Ease::InOutQuad);
 }
 
 // ---- trigger volumes ----
