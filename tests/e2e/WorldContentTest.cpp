@@ -17,6 +17,9 @@
 #include "core/GameMaterial.h"
 #include "core/SceneLoader.h"
 #include "engine/reflect/ContentError.h"
+#include "core/UIManager.h"
+#include "player/AttributeManager.h"
+#include "player/HandObjectManager.h"
 #include "player/MovementController.h"
 #include "support/TestWorld.h"
 
@@ -81,6 +84,20 @@ TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
   EXPECT_NE(tw->FindFirst<AxeForge>(), nullptr);
   EXPECT_NE(tw->FindFirst<PickaxeForge>(), nullptr);
   EXPECT_NE(tw->FindFirst<BaseCampfire>(), nullptr);
+
+  // The managers that point at the hero or the screens reach them: a sharper sword hits harder,
+  // and the end of loading refreshed the screen manager's canvas.
+  auto* attributes = tw->FindFirst<AttributeManager>();
+  auto* hands = hero->GetComponent<HandObjectManager>();
+  ASSERT_NE(attributes, nullptr);
+  ASSERT_NE(hands, nullptr);
+  const float bluntDamage = attributes->GetCurrentSwordDamage();
+  hands->UpgradeSword(1);
+  EXPECT_GT(attributes->GetCurrentSwordDamage(), bluntDamage);
+  const auto* loader = tw->FindFirst<DynamicSceneLoader>(true);
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->uIManager.get(), tw->FindFirst<UIManager>());
+  EXPECT_NE(loader->uIManager.get(), nullptr);
 }
 
 }  // namespace
