@@ -234,7 +234,9 @@ void UiPainter::PaintGraphic(engine::Graphic& g, ImDrawList& list, const Quad& q
 }
 
 void UiPainter::PaintImage(engine::Image& image, ImDrawList& list, const Quad& quad, bool) {
-  const engine::Sprite* sprite = image.spriteName.empty() ? nullptr : SpriteFor(*world_, image.spriteName);
+  // The sprite asset the image holds; a name only when no asset is set.
+  const engine::Sprite* sprite = image.sprite;
+  if (!sprite && !image.spriteName.empty()) sprite = SpriteFor(*world_, image.spriteName);
   Color color = image.EffectiveColor();
   if (sprite) color = Multiply(color, sprite->color);
   if (color.a <= 0.0f) return;

@@ -1,7 +1,9 @@
 #include "app/WindowRunner.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
@@ -31,6 +33,11 @@ int RunWindow(const Options& options, const std::string& savePath) {
   world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   window.Attach(*world);
   if (!LoadStartScene(*world, options)) return 2;
+  // With --autoplay the bot plays in the window too, printing what it does; a player's fingers or
+  // keys still reach the hero between its moves.
+  std::unique_ptr<Autoplay> bot;
+  if (options.autoplay)
+    bot = std::make_unique<Autoplay>(*world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   const float seconds = !options.screenshot.empty() && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
   const long frames = seconds >= 0 ? static_cast<long>(seconds / kFrame + 0.5f) : -1;
   bool quit = false;
@@ -41,7 +48,10 @@ int RunWindow(const Options& options, const std::string& savePath) {
       input.SetMousePosition(engine::Vector2(engine::Screen::width * 0.5f, engine::Screen::height * 0.5f));
       input.PushMouseButton(0, f == kScreenshotTapFrame);
     }
-    if (!window.paused()) world->Step(kFrame);
+    if (!window.paused()) {
+      world->Step(kFrame);
+      if (bot) bot->Tick();
+    }
     if (ContentFailed(*world)) return 2;
     window.Render(*world);
     window.Present();
