@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -143,8 +144,10 @@ TEST_F(WindowRender, DrawsLitShapesAndTheInterfaceWhereTheyBelong) {
   canvasObject.AddComponent<engine::Canvas>();
   canvasObject.AddComponent<engine::CanvasScaler>().uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
   engine::Transform* root = &canvasObject.transform();
-  // A red badge in the top-left corner.
-  scene.AddRect("Badge", root, {0, 1}, {60, 40}).sceneObject().AddComponent<engine::Image>().color = Color::Red();
+  // A red badge in the top-left corner: a white image showing a red sprite asset.
+  engine::Sprite redSprite;
+  redSprite.color = Color::Red();
+  scene.AddRect("Badge", root, {0, 1}, {60, 40}).sceneObject().AddComponent<engine::Image>().sprite = &redSprite;
   // A yellow bar in the top-right corner, filled halfway from the left.
   auto& bar = scene.AddRect("Bar", root, {1, 1}, {80, 40}).sceneObject().AddComponent<engine::Image>();
   bar.color = {1, 1, 0, 1};
