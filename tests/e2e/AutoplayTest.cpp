@@ -131,11 +131,7 @@ test::TestWorldOptions OnFile(const taker_test::TempStoreFile& file) {
   return o;
 }
 
-// Not yet passing on this small fixture island (the shipped island below passes): the bot walks
-// to each node and stops within reach with the node in front, but its strikes do not land (no
-// Wood is gathered). The fixture's hero has no gravity and its trees stand on no ground, which
-// is the first difference to look at.
-TEST(Autoplay, DISABLED_OnASmallIslandTheBotGathersDepositsUpgradesAndTheSaveBringsItBack) {
+TEST(Autoplay, OnASmallIslandTheBotGathersDepositsUpgradesAndTheSaveBringsItBack) {
   taker_test::TempStoreFile file("autoplay-island");
   Progress before;
   {
@@ -175,18 +171,14 @@ TEST(Autoplay, FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythin
   taker_test::TempStoreFile file("autoplay-shipped");
   Progress before;
   {
-    test::TestWorldOptions o = OnFile(file);
-    o.strict = false;
-    test::TestWorld tw(std::move(o));
+    test::TestWorld tw(OnFile(file));
     if (!BootShippedWorld(tw)) GTEST_SKIP() << "the shipped island is not there yet";
     const Played p = Play(tw, 300.0f);
     EXPECT_GE(p.toolLevels, 1) << Lines(p);
     before = Snapshot(tw.world());
     EXPECT_FALSE(before.inventory.empty());
   }
-  test::TestWorldOptions o = OnFile(file);
-  o.strict = false;
-  test::TestWorld again(std::move(o));
+  test::TestWorld again(OnFile(file));
   ASSERT_TRUE(BootShippedWorld(again));
   EXPECT_EQ(Snapshot(again.world()), before);
 }
