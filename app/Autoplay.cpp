@@ -16,13 +16,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/run/Time.h"
-#include "engine/ui/RectTransform.h"
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/InteractionManager.h"
 #include "player/MovementController.h"
-#include "player/TouchJoypad.h"
-#include "player/TouchJoypadManager.h"
 
 using engine::Time;
 using engine::Vector2;
@@ -30,10 +27,6 @@ using engine::Vector3;
 
 namespace {
 
-using Velmo::TouchJoypadSystem::TouchJoypadManager;
-
-// The finger the bot lifts to let go of the joystick; no real finger exists without a window.
-constexpr int kStopFinger = TouchJoypadManager::maxTouches - 1;
 // Below this change of direction the axes are left as they are.
 constexpr float kSteerTolerance = 0.02f;
 // A walk counts as progress when it brings the hero this much closer.
@@ -92,21 +85,6 @@ void Autoplay::Tick() {
   }
   FlushBatches(false);
   if (!Hero()) return;
-  if (stopPending_ && !moving_) {
-    // The axes have let go of the joystick by now: a finger tapped on it releases it, and the
-    // release is what stops the hero.
-    stopPending_ = false;
-    TouchJoypadManager* touch = TouchJoypadManager::Instance();
-    auto* stick = touch ? touch->GetJoypad(0) : nullptr;
-    if (engine::RectTransform* area = stick ? stick->RectArea() : nullptr) {
-      const auto corners = area->GetWorldCorners();
-      Vector2 point((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-      if (!area->ContainsScreenPoint(point)) point = Vector2(2.0f, 2.0f);
-      auto& input = world_.GetSystem<engine::InputSystem>();
-      input.PushTouch(kStopFinger, point, engine::TouchAction::Down);
-      input.PushTouch(kStopFinger, point, engine::TouchAction::Up);
-    }
-  }
   Act();
 }
 
@@ -468,7 +446,6 @@ void Autoplay::Steer(const Vector3& target) {
   const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
   if (len < 1e-3f) return;
   dir /= len;
-  stopPending_ = false;
   if (moving_ && std::fabs(dir.x - axes_.x) < kSteerTolerance && std::fabs(dir.y - axes_.y) < kSteerTolerance) return;
   axes_ = dir;
   moving_ = true;
@@ -480,7 +457,6 @@ void Autoplay::Steer(const Vector3& target) {
 void Autoplay::StopHero() {
   if (!moving_) return;
   moving_ = false;
-  stopPending_ = true;
   axes_ = Vector2(0.0f);
   auto& input = world_.GetSystem<engine::InputSystem>();
   input.SetAxisRaw("Horizontal", 0.0f);

@@ -135,9 +135,8 @@ class Autoplay {
   float lastProgress_ = 0.0f;
   float nextScan_ = 0.0f;
 
-  // The axes as last set, and a stop waiting for the axes to let go of the joystick first.
+  // The axes as last set.
   engine::Vector2 axes_{0.0f};
-  bool stopPending_ = false;
   bool moving_ = false;
 
   std::map<std::string, int> known_;  // material name → amount last seen

@@ -229,7 +229,12 @@ void TouchJoypadManager::ReadAxes() {
 
   if (glm::dot(pair, pair) < kZeroSquared) {
     controllerData.Clear();
-    if (TouchJoypad* j = controllerData.joypad.get()) j->ResetSilently();
+    if (TouchJoypad* j = controllerData.joypad.get()) {
+      // Letting go of the keys or the stick raises no release, but the hero must hear that the
+      // direction went back to zero, or he would run on by himself.
+      if (j->resetOnRelease) j->joypadEvent.Invoke(j, Vector2(0.0f));
+      j->ResetSilently();
+    }
     controllerData.joypad.reset();
     return;
   }

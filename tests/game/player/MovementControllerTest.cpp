@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "HeroFixtures.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/reflect/TypeOf.h"
@@ -78,6 +79,25 @@ TEST(MovementController, LettingGoWhileFallingKeepsTheFallAndTheHeading) {
   EXPECT_GT(p.hero->transform().forward().x, 0.99f) << "the release's zero report does not turn him";
   EXPECT_EQ(p.animator->GetFloat("velocity"), 0.0f);
   EXPECT_FALSE(tw->Find("Dust")->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
+TEST(MovementController, TheKeysSteerHimAndLettingGoOfThemStopsHim) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene());
+  HeroParts p(tw.world());
+  auto& input = tw->GetSystem<engine::InputSystem>();
+  tw.Step();
+  input.SetAxisRaw("Horizontal", 1.0f);
+  tw.Step(30);
+  EXPECT_TRUE(Near(p.hero->Velocity(), Vector3(kBaseSpeed, 0, 0)));
+
+  input.SetAxisRaw("Horizontal", 0.0f);
+  tw.Step(2);
+  const Vector3 stoppedAt = p.body->position();
+  tw.Step(30);
+  EXPECT_EQ(p.hero->Velocity(), Vector3(0.0f));
+  EXPECT_TRUE(Near(Horizontal(p.body->position()), Horizontal(stoppedAt)));
+  EXPECT_GT(p.hero->transform().forward().x, 0.99f) << "he keeps facing where he ran";
 }
 
 TEST(MovementController, AProjectileKnocksBackAFifthOfAMeleeHitAndControlReturnsAfterPointSevenSeconds) {

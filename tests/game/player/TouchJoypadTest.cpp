@@ -215,12 +215,14 @@ TEST(TouchJoypad, TheAxesTakeTheFirstJoystickWithoutReleaseEvents) {
   EXPECT_EQ(f.manager().touchData[0].joypad.get(), nullptr) << "taken from the finger";
   EXPECT_EQ(f.recorder.Count("Move (1.00, 0.00)"), 3);
 
-  f.PlayTo(7);  // key up, then the finger moves and lifts: the joystick is free and stays quiet
+  // Key up, then the finger moves and lifts: the joystick is free and stays quiet, except for
+  // the one zero direction that stops whoever it steered.
+  f.PlayTo(7);
   EXPECT_FALSE(j.active);
   EXPECT_EQ(j.socket->anchoredPosition(), j.initialPosition);
   EXPECT_EQ(f.recorder.Count("Move released"), 0);
-  EXPECT_EQ(f.recorder.Count("Move (0.00, 0.00)"), 0);
-  EXPECT_EQ(f.recorder.last(), "Move (1.00, 0.00)");
+  EXPECT_EQ(f.recorder.Count("Move (0.00, 0.00)"), 1);
+  EXPECT_EQ(f.recorder.last(), "Move (0.00, 0.00)");
 }
 
 TEST(TouchJoypad, AFingerOverOtherControlsLeavesTheJoysticks) {
