@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/FollowCamera.h"
@@ -57,6 +58,14 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // A shown window keeps its shape but shrinks to fit the desktop (a 960-pixel portrait window
+  // is taller than many laptop screens); hidden ones, for screenshots, keep the size asked for.
+  SDL_Rect usable;
+  if (visible && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+    width = static_cast<int>(width * fit);
+    height = static_cast<int>(height * fit);
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
 // A screenshot waits this long, so start-up has finished and the HUD has come in.
 constexpr float kScreenshotSeconds = 3.0f;
 // ... and taps the middle of the screen this far in, as a player leaving the menu would, so the
@@ -24,7 +25,8 @@ constexpr long kScreenshotTapFrame = 90;
 int RunWindow(const Options& options, const std::string& savePath) {
   app::GameWindow window;
   std::string error;
-  if (!window.Open(1280, 720, "Isleforge", &error, options.screenshot.empty())) {
+  // Portrait, as the game is laid out for a phone held upright (the canvases' 540 × 960).
+  if (!window.Open(kWindowWidth, kWindowHeight, "Isleforge", &error, options.screenshot.empty())) {
     std::fprintf(stderr, "isleforge: no window (%s)\n", error.c_str());
     return 1;
   }
