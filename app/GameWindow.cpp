@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/FollowCamera.h"
@@ -26,6 +27,9 @@ GameWindow::GameWindow() : input_(std::make_shared<SdlInput>()) {}
 GameWindow::~GameWindow() { Close(); }
 
 bool GameWindow::DisplayAvailable() {
+  // With neither an X nor a Wayland desktop to talk to (and no driver asked for), there is no
+  // window to open; asking SDL anyway only makes the Wayland client complain on stderr.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
   const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -3,7 +3,7 @@
 // the UI painter over Dear ImGui, OpenAL sound and SDL input, tied to one World at a time.
 //
 //   GameWindow window;
-//   if (!GameWindow::DisplayAvailable() || !window.Open(1280, 720, "Isleforge", &error)) ...
+//   if (!GameWindow::DisplayAvailable() || !window.Open(540, 960, "Isleforge", &error)) ...
 //   window.Attach(world);              // before the scene loads, so sounds played on wake are heard
 //   while (!quit) {
 //     window.PumpEvents(world, &quit);
