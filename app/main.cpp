@@ -41,7 +41,14 @@ int main(int argc, char** argv) {
     savePath = temp->path;
   }
   if (options.dumpSave) {
-    auto store = engine::KeyValueStore::OpenFile(savePath);
+    // Looking at a save must not change it: a damaged one stays where it is, a missing one is
+    // not created.
+    std::string problem;
+    auto store = engine::KeyValueStore::ReadFile(savePath, problem);
+    if (!store) {
+      std::fprintf(stderr, "isleforge: cannot read the save '%s': %s\n", savePath.c_str(), problem.c_str());
+      return 1;
+    }
     DumpSave(*store, std::cout);
     return 0;
   }

@@ -118,6 +118,23 @@ std::unique_ptr<KeyValueStore> KeyValueStore::InMemory() {
   return std::unique_ptr<KeyValueStore>(new KeyValueStore(""));
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::ReadFile(const std::string& path, std::string& problem) {
+  problem.clear();
+  if (!Exists(path)) {
+    problem = "no such file";
+    return nullptr;
+  }
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(path));
+  if (store->Inspect(problem) != OpenResult::Ok) return nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A database without our table yet is a save with nothing in it.
+  const bool read = rc == SQLITE_OK && (!HasEntriesTable(store->db_) || store->LoadRows());
+  if (!read) Failure(store->db_, rc, problem);
+  store->Close();
+  if (!read) return nullptr;
+  return store;
+}
+
 KeyValueStore::~KeyValueStore() {
   Flush();
   Close();
@@ -380,17 +397,21 @@ KeyValueStore::OpenResult KeyValueStore::CheckIntegrity(sqlite3* db, std::string
 // A sound database that has an "entries" table we cannot read is another program's file: it is
 // set aside like a damaged one rather than mixed with ours.
 KeyValueStore::OpenResult KeyValueStore::CheckSchema(sqlite3* db, std::string& problem) {
+  if (!HasEntriesTable(db)) return OpenResult::Ok;
   sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", -1, &statement, nullptr);
-  const bool hasTable = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
-  sqlite3_finalize(statement);
-  if (!hasTable) return OpenResult::Ok;
-  statement = nullptr;
   const int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &statement, nullptr);
   sqlite3_finalize(statement);
   if (rc == SQLITE_OK) return OpenResult::Ok;
   problem = std::string("not a save store: ") + sqlite3_errmsg(db);
   return OpenResult::Damaged;
+}
+
+bool KeyValueStore::HasEntriesTable(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE name = 'entries'", -1, &statement, nullptr);
+  const bool hasTable = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
+  sqlite3_finalize(statement);
+  return hasTable;
 }
 
 bool KeyValueStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

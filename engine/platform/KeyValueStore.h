@@ -31,6 +31,10 @@ class KeyValueStore {
  public:
   static std::unique_ptr<KeyValueStore> OpenFile(const std::string& path);
   static std::unique_ptr<KeyValueStore> InMemory();  // same behaviour, no file
+  // A save as it stands, for looking at: nothing is created, moved aside or written, and the
+  // copy it gives keeps changes in memory only. Null, with the reason in `problem`, when there is
+  // no such file or it cannot be read as a save.
+  static std::unique_ptr<KeyValueStore> ReadFile(const std::string& path, std::string& problem);
   ~KeyValueStore();                                  // flushes
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -80,6 +84,7 @@ class KeyValueStore {
   static OpenResult Failure(sqlite3* db, int rc, std::string& problem);
   static OpenResult CheckIntegrity(sqlite3* db, std::string& problem);
   static OpenResult CheckSchema(sqlite3* db, std::string& problem);
+  static bool HasEntriesTable(sqlite3* db);
   bool Exec(const char* sql);
   bool Prepare();
   bool LoadRows();

@@ -440,5 +440,40 @@ TEST(KeyValueStoreFile, UnusablePathFallsBackToMemoryAndTouchesNothing) {
   EXPECT_EQ(ReadBytes(dir.File("plain-file")), "x");
 }
 
+TEST(KeyValueStoreFile, ReadingASaveChangesNothingOnDisk) {
+  QuietLog quiet;
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  {
+    auto store = KeyValueStore::OpenFile(path);
+    store->SetInt("level", 3);
+    store->SetString("name", "Isle");
+  }
+  std::string problem;
+  {
+    auto copy = KeyValueStore::ReadFile(path, problem);
+    ASSERT_TRUE(copy) << problem;
+    EXPECT_EQ(copy->Keys(), (std::vector<std::string>{"level", "name"}));
+    EXPECT_EQ(copy->GetInt("level"), 3);
+    EXPECT_FALSE(copy->persistent());
+    copy->SetInt("level", 9);
+  }
+  EXPECT_EQ(KeyValueStore::OpenFile(path)->GetInt("level"), 3) << "a read copy wrote to the save";
+
+  EXPECT_FALSE(KeyValueStore::ReadFile(dir.File("missing/save.db"), problem));
+  EXPECT_EQ(problem, "no such file");
+  EXPECT_FALSE(fs::exists(dir.File("missing"))) << "reading created the folder";
+
+  const std::string damaged = dir.File("damaged.db");
+  MakeGarbage(damaged);
+  const std::string bytes = ReadBytes(damaged);
+  EXPECT_FALSE(KeyValueStore::ReadFile(damaged, problem));
+  EXPECT_FALSE(problem.empty());
+  EXPECT_TRUE(ReadBytes(damaged) == bytes) << "reading changed a damaged save";
+  for (const auto& file : fs::directory_iterator(dir.File("")))
+    EXPECT_EQ(file.path().string().find(".corrupt"), std::string::npos) << "set aside: " << file.path();
+  EXPECT_EQ(quiet.capture.Count(LogType::Error), 0);
+}
+
 }  // namespace
 }  // namespace engine
