@@ -28,6 +28,9 @@ int RunHeadless(const Options& options, const std::string& savePath) {
     if (ContentFailed(*world)) return 2;
   }
   world->store().Flush();
-  std::printf("isleforge: %.0f s played, progress saved to %s\n", seconds, savePath.c_str());
+  if (options.fresh)  // the temporary save goes when the program ends
+    std::printf("isleforge: %.0f s played on a temporary save\n", seconds);
+  else
+    std::printf("isleforge: %.0f s played, progress saved to %s\n", seconds, savePath.c_str());
   return 0;
 }
