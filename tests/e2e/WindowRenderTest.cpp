@@ -1,5 +1,6 @@
 // The desktop window draws a small scene and its interface, and the screenshot shows them where
 // they are on screen. Skips when no display or no OpenGL 3.3 is available.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -19,6 +20,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -197,6 +199,42 @@ TEST_F(WindowRender, ScreenshotBeforeAnyFrameFailsAndAnUnwritablePathSaysWhy) {
   window.Render(tw.world());
   EXPECT_FALSE(window.SaveScreenshot("/nonexistent-folder/shot.png", &error));
   EXPECT_NE(error.find("/nonexistent-folder/shot.png"), std::string::npos) << error;
+}
+
+// Losing focus stands the game still and writes what changed; Esc writes it and quits.
+TEST_F(WindowRender, LosingFocusPausesAndWritesTheSaveAndEscQuitsAfterWriting) {
+  engine::KeyValueStore& store = tw->store();
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  bool quit = false;
+
+  store.SetInt("gathered", 1);
+  const uint64_t before = store.transactions();
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  window.PumpEvents(tw.world(), &quit);
+  EXPECT_TRUE(window.paused());
+  EXPECT_EQ(store.transactions(), before + 1) << "focus loss did not write the change";
+  EXPECT_FALSE(quit);
+
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  window.PumpEvents(tw.world(), &quit);
+  EXPECT_FALSE(window.paused());
+
+  store.SetInt("gathered", 2);
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.state = SDL_PRESSED;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  push(esc);
+  window.PumpEvents(tw.world(), &quit);
+  EXPECT_TRUE(quit);
+  EXPECT_EQ(store.transactions(), before + 2) << "Esc quit without writing the change";
 }
 
 }  // namespace
