@@ -153,14 +153,16 @@ class StartUpTest : public ::testing::Test {
 
   // Lets the held load activate and runs frames until it has.
   void Release() {
-    engine::AsyncOperation& load = Load();
-    load.allowSceneActivation = true;
+    // Held by a shared pointer: once it is done, the loader moves on to its next load and lets go
+    // of this one.
+    const std::shared_ptr<engine::AsyncOperation> load = loader->currentLoad();
+    load->allowSceneActivation = true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!load.isDone() && !load.failed() && std::chrono::steady_clock::now() < until) {
+    while (!load->isDone() && !load->failed() && std::chrono::steady_clock::now() < until) {
       tw().Step();
       std::this_thread::yield();
     }
-    ASSERT_TRUE(load.isDone());
+    ASSERT_TRUE(load->isDone());
   }
 
   // Boots and runs up to the moment the dynamic scene's file has been read.
