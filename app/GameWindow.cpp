@@ -26,10 +26,18 @@ GameWindow::GameWindow() : input_(std::make_shared<SdlInput>()) {}
 
 GameWindow::~GameWindow() { Close(); }
 
+namespace {
+
+// Neither an X nor a Wayland desktop to talk to, and no video driver asked for: SDL would try
+// them all, and the Wayland client complains on stderr when it finds nothing.
+bool NoDesktop() {
+  return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
 bool GameWindow::DisplayAvailable() {
-  // With neither an X nor a Wayland desktop to talk to (and no driver asked for), there is no
-  // window to open; asking SDL anyway only makes the Wayland client complain on stderr.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+  if (NoDesktop()) return false;
   const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!wasUp && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -50,6 +58,8 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
   // Fingers stay fingers and the mouse stays the mouse; the engine decides about emulation.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A hidden window without a desktop (screenshots, tests) draws off screen straight away.
+  if (!visible && NoDesktop()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Fail(error, std::string("no video: ") + SDL_GetError());
     return false;
