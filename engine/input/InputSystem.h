@@ -16,6 +16,7 @@
 
 #include "engine/core/WorldSystem.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -75,18 +76,7 @@ class InputSystem : public WorldSystem, public InputSink {
   void ResetInputAxes();
 
  private:
-  struct Event {
-    enum class Kind { Touch, Key, MouseButton, MousePosition, Axis };
-    explicit Event(Kind k, int i = 0, const Vector2& p = Vector2(0.0f), TouchAction a = TouchAction::Down)
-        : kind(k), id(i), position(p), action(a) {}
-    Kind kind;
-    int id = 0;
-    Vector2 position{0.0f};
-    TouchAction action = TouchAction::Down;
-    bool down = false;
-    float value = 0.0f;
-    std::string axis;
-  };
+  using Event = InputEvent;
   struct Button {
     bool held = false, down = false, up = false, changed = false, blocked = false;
   };

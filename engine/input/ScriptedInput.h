@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/input/InputBackend.h"
+#include "engine/input/InputEvent.h"
 
 namespace engine {
 
@@ -39,18 +40,7 @@ class ScriptedInput : public InputBackend {
   bool finished() const { return events_.empty() || events_.rbegin()->first < frame_; }
 
  private:
-  struct Event {
-    enum class Kind { Touch, Key, MouseButton, MousePosition, Axis };
-    explicit Event(Kind k, int i = 0, const Vector2& p = Vector2(0.0f), TouchAction a = TouchAction::Down)
-        : kind(k), id(i), position(p), action(a) {}
-    Kind kind;
-    int id = 0;
-    Vector2 position{0.0f};
-    TouchAction action = TouchAction::Down;
-    bool down = false;
-    float value = 0.0f;
-    std::string axis;
-  };
+  using Event = InputEvent;
   ScriptedInput& Add(int frame, Event e);
 
   std::map<int, std::vector<Event>> events_;
