@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/GlTexture.h"
 #include "app/UiShapes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -335,14 +336,7 @@ GLuint UiPainter::TextureFor(const engine::Sprite& sprite) {
   GLuint tex = 0;
   int w = 0, h = 0, channels = 0;
   if (unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4)) {
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    tex = UploadRgbaTexture(pixels, w, h);
     stbi_image_free(pixels);
   }
   textures_.emplace(path, tex);
