@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavReader.h"
 #include "engine/reflect/AssetDatabase.h"
+#include "support/AssetFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -65,23 +66,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<int16_t>& sampl
   return out;
 }
 
-struct AssetFolder {
-  std::filesystem::path root;
-  AssetFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           ("isleforge-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-  }
-  ~AssetFolder() { std::filesystem::remove_all(root); }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative, std::ios::binary) << text;
-  }
-  void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    Write(relative, std::string(bytes.begin(), bytes.end()));
-  }
-};
+using test::AssetFolder;
 
 TEST(AudioClipSynth, RendersTheDescribedSound) {
   SynthDescription d;

@@ -10,27 +10,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "support/AssetFolder.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-// An assets folder of its own for one test, removed afterwards.
-struct AssetFolder {
-  std::filesystem::path root;
-  AssetFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = std::filesystem::temp_directory_path() /
-           ("isleforge-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-  }
-  ~AssetFolder() { std::filesystem::remove_all(root); }
-  void Write(const std::string& relative, const std::string& text) const {
-    std::filesystem::create_directories((root / relative).parent_path());
-    std::ofstream(root / relative) << text;
-  }
-};
+using test::AssetFolder;
 
 std::string LogText(const LogCapture& log) {
   std::string out;
