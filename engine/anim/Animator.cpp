@@ -58,6 +58,7 @@ bool Animator::Bind() {
   bound_ = nullptr;
   values_.clear();
   layers_.clear();
+  curveTargets_.clear();
   if (!controller) return false;
   if (!controller->EnsureLinked()) {
     Warn("unusable|" + KeyOf(controller),
@@ -251,6 +252,74 @@ void Animator::Evaluate(float dt) {
   if (!Bind()) return;
   for (size_t i = 0; i < layers_.size(); ++i)
     if (StepLayer(i, dt) == Flow::Stop) return;
+  ApplyCurves();
+}
+
+namespace {
+
+Vector3 ReadProperty(const Transform& t, AnimatorCurveProperty p) {
+  switch (p) {
+    case AnimatorCurveProperty::LocalPosition: return t.localPosition();
+    case AnimatorCurveProperty::LocalScale: return t.localScale();
+    case AnimatorCurveProperty::LocalEulerAngles: break;
+  }
+  return t.localEulerAngles();
+}
+
+void WriteProperty(Transform& t, AnimatorCurveProperty p, const Vector3& v) {
+  switch (p) {
+    case AnimatorCurveProperty::LocalPosition: t.setLocalPosition(v); return;
+    case AnimatorCurveProperty::LocalScale: t.setLocalScale(v); return;
+    case AnimatorCurveProperty::LocalEulerAngles: t.setLocalEulerAngles(v); return;
+  }
+}
+
+}  // namespace
+
+int Animator::AnimatedIndex(const AnimatorCurve& curve) {
+  if (auto it = curveTargets_.find(&curve); it != curveTargets_.end()) return it->second;
+  Transform* t = curve.path.empty() ? &transform() : transform().Find(curve.path);
+  int index = -1;
+  if (!t) {
+    Warn("path|" + curve.path, "Animator on '" + sceneObject().name() + "': no child '" + curve.path + "' to animate");
+  } else {
+    for (size_t i = 0; i < animated_.size() && index < 0; ++i)
+      if (animated_[i].object.get() == &t->sceneObject() && animated_[i].property == curve.property)
+        index = static_cast<int>(i);
+    if (index < 0) {
+      AnimatedProperty a;
+      a.object = Ref<SceneObject>(t->sceneObject());
+      a.property = curve.property;
+      a.rest = ReadProperty(*t, curve.property);
+      animated_.push_back(a);
+      index = static_cast<int>(animated_.size()) - 1;
+    }
+  }
+  curveTargets_.emplace(&curve, index);
+  return index;
+}
+
+void Animator::ApplyCurves() {
+  for (AnimatedProperty& a : animated_) a.touched = false;
+  for (size_t layer = 0; layer < layers_.size(); ++layer) {
+    const AnimatorState& s = bound_->layers[layer].states[static_cast<size_t>(layers_[layer].state)];
+    if (!s.hasClip() || s.clip.curves.empty()) continue;
+    const double length = s.clip.length;
+    const double at = s.clip.loop ? std::fmod(layers_[layer].time, length) : std::min(layers_[layer].time, length);
+    for (const AnimatorCurve& c : s.clip.curves) {
+      const int index = AnimatedIndex(c);
+      if (index < 0) continue;
+      AnimatedProperty& a = animated_[static_cast<size_t>(index)];
+      if (!a.object) continue;
+      WriteProperty(a.object->transform(), a.property, c.Sample(static_cast<float>(at)));
+      a.touched = a.moved = true;
+    }
+  }
+  for (AnimatedProperty& a : animated_) {
+    if (a.touched || !a.moved || !a.object) continue;
+    WriteProperty(a.object->transform(), a.property, a.rest);
+    a.moved = false;
+  }
 }
 
 Animator::Flow Animator::StepLayer(size_t layer, float dt) {

@@ -10,10 +10,12 @@
 // so a scene with a stale parameter name keeps running.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -97,7 +99,20 @@ class Animator : public Component {
   Flow Raise(size_t layer, uint32_t epoch, const AnimatorClipEvent& e);
   void Warn(const std::string& key, const std::string& message);
 
+  // A transform property some clip moves, with the value it goes back to when none does.
+  struct AnimatedProperty {
+    Ref<SceneObject> object;
+    AnimatorCurveProperty property = AnimatorCurveProperty::LocalEulerAngles;
+    Vector3 rest{0.0f};
+    bool touched = false;  // written this evaluation
+    bool moved = false;    // away from rest
+  };
+  void ApplyCurves();
+  int AnimatedIndex(const AnimatorCurve& curve);
+
   const AnimatorController* bound_ = nullptr;
+  std::vector<AnimatedProperty> animated_;
+  std::unordered_map<const AnimatorCurve*, int> curveTargets_;  // -1: the path finds nothing
   std::vector<ParameterValue> values_;
   std::vector<LayerPlayback> layers_;
   uint32_t epochs_ = 0;

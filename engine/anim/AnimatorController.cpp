@@ -91,7 +91,18 @@ REFLECT_TYPE(AnimatorParameter, void) {
   t.field("type", &AnimatorParameter::type);
   LooseValueField(t, "default", &AnimatorParameter::defaultValue);
 }
+REFLECT_ENUM(AnimatorCurveProperty, {"localPosition", 0}, {"localEulerAngles", 1}, {"localScale", 2});
+REFLECT_TYPE(AnimatorCurveKey, void) {
+  t.field("time", &AnimatorCurveKey::time);
+  t.field("value", &AnimatorCurveKey::value);
+}
+REFLECT_TYPE(AnimatorCurve, void) {
+  t.field("path", &AnimatorCurve::path);
+  t.field("property", &AnimatorCurve::property);
+  t.field("keys", &AnimatorCurve::keys);
+}
 REFLECT_TYPE(AnimatorClip, void) {
+  t.field("curves", &AnimatorClip::curves);
   t.field("name", &AnimatorClip::name);
   t.field("length", &AnimatorClip::length);
   t.field("loop", &AnimatorClip::loop);
@@ -257,6 +268,34 @@ void AnimatorController::LinkLayer(AnimatorLayer& layer, LoadContext& ctx) {
   }
 }
 
+Vector3 AnimatorCurve::Sample(float time) const {
+  if (keys.empty()) return Vector3(0.0f);
+  if (time <= keys.front().time) return keys.front().value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (time > keys[i].time) continue;
+    const float span = keys[i].time - keys[i - 1].time;
+    const float f = span > 0.0f ? (time - keys[i - 1].time) / span : 1.0f;
+    return keys[i - 1].value + (keys[i].value - keys[i - 1].value) * f;
+  }
+  return keys.back().value;
+}
+
+void AnimatorController::LinkCurves(const AnimatorState& s, LoadContext& ctx) {
+  FieldScope clip(ctx, "clip");
+  FieldScope scope(ctx, "curves");
+  for (size_t i = 0; i < s.clip.curves.size(); ++i) {
+    FieldScope item(ctx, i);
+    const AnimatorCurve& c = s.clip.curves[i];
+    if (!s.hasClip()) ctx.Error("state '" + s.name + "' has no clip to carry curves");
+    if (c.keys.empty()) ErrorAt(ctx, "keys", "a curve needs at least one key");
+    for (size_t k = 1; k < c.keys.size(); ++k)
+      if (!(c.keys[k].time >= c.keys[k - 1].time)) {
+        ErrorAt(ctx, "keys", "key times must not go down (key " + std::to_string(k) + ")");
+        break;
+      }
+  }
+}
+
 void AnimatorController::LinkState(AnimatorState& s, LoadContext& ctx) {
   if (s.hasClip()) {
     if (!(s.clip.length > 0.0f)) ErrorAt(ctx, "clip.length", "clip '" + s.clip.name + "' must last longer than 0 s");
@@ -264,6 +303,7 @@ void AnimatorController::LinkState(AnimatorState& s, LoadContext& ctx) {
   } else if (s.clip.length != 0.0f || s.clip.loop) {
     ErrorAt(ctx, "clip.name", "a clip needs a name");
   }
+  LinkCurves(s, ctx);
   if (!(s.speed >= 0.0f)) ErrorAt(ctx, "speed", "a state's speed must be 0 or more");
   s.speedParameterIndex = -1;
   if (!s.speedParameter.empty()) {

@@ -10,6 +10,9 @@
 //                 {"name": "Swing", "clip": {"name": "swing", "length": 0.6, "loop": true},
 //                  "speedParameter": "swingSpeed",
 //                  "events": [{"time": 0.2, "function": "SetColliderActive", "arg": 1}]}],
+//                  (a clip may also move parts of the object: "curves": [{"path": "Model/Arm",
+//                   "property": "localEulerAngles", "keys": [{"time": 0, "value": [0, 0, 0]},
+//                   {"time": 0.3, "value": [-90, 0, 0]}]}]; see AnimatorCurve)
 //      "anyStateTransitions": [],
 //      "transitions": [{"from": "Idle", "to": "Swing",
 //                       "conditions": [{"parameter": "cutting", "mode": "If"}]}]}]}
@@ -20,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/Value.h"
@@ -37,11 +41,31 @@ struct AnimatorParameter {
   Value defaultValue;  // "default" in data: true/false or a number; none means false / 0
 };
 
+enum class AnimatorCurveProperty { LocalPosition = 0, LocalEulerAngles = 1, LocalScale = 2 };
+
+struct AnimatorCurveKey {
+  float time = 0.0f;  // seconds into the clip
+  Vector3 value{0.0f};
+};
+
+// One transform property of the object (empty path) or of a descendant ("Model/Arm") over the
+// clip, linear between keys and held before the first and after the last. While no playing
+// state animates a property, the animator puts it back to the value it had when first animated,
+// so a swing or a flinch never leaves the model bent.
+struct AnimatorCurve {
+  std::string path;
+  AnimatorCurveProperty property = AnimatorCurveProperty::LocalEulerAngles;
+  std::vector<AnimatorCurveKey> keys;  // ascending times
+
+  Vector3 Sample(float time) const;
+};
+
 struct AnimatorClip {
   std::string name;     // empty: the state plays no clip
   float length = 0.0f;  // seconds
   bool loop = false;
   float frameRate = 30.0f;
+  std::vector<AnimatorCurve> curves;
 };
 
 struct AnimatorClipEvent {
@@ -121,6 +145,7 @@ class AnimatorController : public Asset {
   void LinkParameters(LoadContext& ctx);
   void LinkLayer(AnimatorLayer& layer, LoadContext& ctx);
   void LinkState(AnimatorState& state, LoadContext& ctx);
+  void LinkCurves(const AnimatorState& state, LoadContext& ctx);
   void LinkTransition(AnimatorLayer& layer, AnimatorTransition& tr, bool anyState, LoadContext& ctx);
   void LinkCondition(AnimatorCondition& c, LoadContext& ctx);
 

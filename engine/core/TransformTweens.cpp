@@ -5,18 +5,49 @@
 #include "engine/run/TweenRunner.h"
 
 namespace engine {
+namespace {
 
-Tween TweenLocalScale(SceneObject& object, const Vector3& to, float duration) {
+// A Vector3 tween on one transform property, read and written through `get` and `set`.
+template <class Get, class Set>
+Tween TransformVec3(SceneObject& object, const Vector3& to, float duration, Get get, Set set) {
   Ref<SceneObject> target(object);
   return object.world()
       .tweens()
       .Vec3(
-          object.instanceId(), [target] { return target ? target->transform().localScale() : Vector3(0.0f); },
-          [target](Vector3 s) {
-            if (target) target->transform().setLocalScale(s);
+          object.instanceId(), [target, get] { return target ? get(target->transform()) : Vector3(0.0f); },
+          [target, set](Vector3 v) {
+            if (target) set(target->transform(), v);
           },
           to, duration)
       .SetAlive([target] { return static_cast<bool>(target); });
+}
+
+}  // namespace
+
+Tween TweenLocalScale(SceneObject& object, const Vector3& to, float duration) {
+  return TransformVec3(
+      object, to, duration, [](Transform& t) { return t.localScale(); },
+      [](Transform& t, const Vector3& v) { t.setLocalScale(v); });
+}
+
+Tween TweenPosition(SceneObject& object, const Vector3& to, float duration) {
+  return TransformVec3(
+      object, to, duration, [](Transform& t) { return t.position(); },
+      [](Transform& t, const Vector3& v) { t.setPosition(v); });
+}
+
+Tween TweenEulerAngles(SceneObject& object, const Vector3& to, float duration) {
+  return TransformVec3(
+      object, to, duration, [](Transform& t) { return t.eulerAngles(); },
+      [](Transform& t, const Vector3& v) { t.setEulerAngles(v); });
+}
+
+Tween TweenLocalEulerBy(SceneObject& object, const Vector3& by, float duration) {
+  Tween t = TransformVec3(
+      object, by, duration, [](Transform& tr) { return tr.localEulerAngles(); },
+      [](Transform& tr, const Vector3& v) { tr.setLocalEulerAngles(v); });
+  t.SetRelative(true);
+  return t;
 }
 
 }  // namespace engine

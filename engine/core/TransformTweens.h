@@ -9,5 +9,14 @@ namespace engine {
 class SceneObject;
 
 Tween TweenLocalScale(SceneObject& object, const Vector3& to, float duration);
+Tween TweenPosition(SceneObject& object, const Vector3& to, float duration);
+
+// Turns the object's world rotation through Euler angles (degrees) towards `to`: each angle
+// runs the whole way from its current value (read in [0, 360)), so a turn of 1000° spins almost
+// three times instead of taking the short arc of a quaternion blend.
+Tween TweenEulerAngles(SceneObject& object, const Vector3& to, float duration);
+// The same about the local axes, by `by` degrees from wherever the object is at the start;
+// with endless loops it keeps spinning (360° per pass is one full turn per pass).
+Tween TweenLocalEulerBy(SceneObject& object, const Vector3& by, float duration);
 
 }  // namespace engine

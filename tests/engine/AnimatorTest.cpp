@@ -38,7 +38,10 @@ constexpr const char* kHeroController = R"({"type": "AnimatorController",
        {"name": "Run", "clip": {"name": "run", "length": 0.5, "loop": true},
         "events": [{"time": 0.25, "function": "Footstep", "arg": "right"},
                    {"time": 0, "function": "Footstep", "arg": "left"}]},
-       {"name": "Fail", "clip": {"name": "fail", "length": 0.5},
+       {"name": "Fail", "clip": {"name": "fail", "length": 0.5, "curves": [
+          {"path": "Model", "property": "localEulerAngles",
+           "keys": [{"time": 0, "value": [0, 30, 0]}, {"time": 0.5, "value": [90, 30, 0]}]},
+          {"path": "Model/Nowhere", "property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}]}]},
         "events": [{"time": 0.25, "function": "Bounce", "arg": 2}, {"time": 0.4, "function": "Nobody"}]},
        {"name": "Dead", "clip": {"name": "die", "length": 0.4}}],
      "anyStateTransitions": [
@@ -98,7 +101,8 @@ class AnimatorTest : public ::testing::Test {
     tw = std::make_unique<test::TestWorld>(std::move(o));
     tw->LoadScene(R"({"objects": [{"id": "hero", "name": "Hero", "components": [
         {"type": "Animator", "controller": "controllers/Hero"},
-        {"type": "AnimProbe"}, {"type": "AnimEcho"}, {"type": "AnimEcho", "enabled": false}]}]})");
+        {"type": "AnimProbe"}, {"type": "AnimEcho"}, {"type": "AnimEcho", "enabled": false}],
+        "children": [{"id": "model", "name": "Model", "rotation": [0, 30, 0]}]}]})");
     SceneObject* hero = (*tw)->Find("Hero");
     anim = hero->GetComponent<Animator>();
     probe = hero->GetComponent<AnimProbe>();
@@ -327,6 +331,28 @@ struct ConditionCase {
   float value;  // the Float/Int value set, or 0/1 for Bool and Trigger
   bool moves;
 };
+
+TEST_F(AnimatorTest, ClipCurvesMoveTheModelWhileTheStatePlaysAndPutItBackAfter) {
+  Transform* model = anim->transform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  Frames(1);
+  anim->SetTrigger("fail");
+  Frames(1 + 15);
+  EXPECT_NEAR(model->localEulerAngles().x, 45.0f, 2.0f) << "half way through the flinch";
+  EXPECT_NEAR(model->localEulerAngles().y, 30.0f, 0.01f);
+  Frames(20);
+  EXPECT_TRUE(anim->IsInState(0, "Idle"));
+  EXPECT_NEAR(model->localEulerAngles().x, 0.0f, 0.01f) << "no state moves it, so it is back at rest";
+  EXPECT_TRUE(tw->log().Contains(LogType::Warning, "no child 'Model/Nowhere'")) << "a wrong path warns";
+}
+
+TEST(AnimatorCurves, KeysAreHeldOutsideAndBlendedLinearlyBetween) {
+  AnimatorCurve c;
+  c.keys = {{0.25f, Vector3(0)}, {0.75f, Vector3(2, 0, -2)}, {0.75f, Vector3(5)}};
+  EXPECT_EQ(c.Sample(0.0f), Vector3(0));
+  EXPECT_EQ(c.Sample(0.5f), Vector3(1, 0, -1));
+  EXPECT_EQ(c.Sample(1.0f), Vector3(5)) << "after the last key";
+}
 
 TEST(AnimatorConditions, EachModeComparesAsWritten) {
   using T = AnimatorParameterType;

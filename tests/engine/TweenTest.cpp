@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/TransformTweens.h"
 #include "engine/run/TweenRunner.h"
+#include "support/TestWorld.h"
 
 namespace engine {
 namespace {
@@ -234,6 +237,24 @@ TEST_F(TweenTest, VectorsColoursRotationsAndRelativeEnds) {
   Frames(5);
   EXPECT_EQ(p, Vector3(1, 3, 1));
   EXPECT_EQ(c, Color(1, 0.5f, 0, 0));
+}
+
+// Turning by Euler angles goes the long way round: a quaternion blend would take the short arc
+// (1000° is -80° away) and a spin of 360° would not move at all.
+TEST(TransformTween, EulerTurnsGoThroughTheWholeAngleAndSpinsKeepSpinning) {
+  test::TestWorld tw;
+  SceneObject& turner = tw->CreateObject("Turner");
+  SceneObject& spinner = tw->CreateObject("Spinner");
+  TweenEulerAngles(turner, Vector3(0, 1000, 0), 1.0f);
+  TweenLocalEulerBy(spinner, Vector3(0, 0, 360), 0.5f).SetLoops(-1);
+  tw.Advance(0.25f);
+  EXPECT_NEAR(turner.transform().eulerAngles().y, 250.0f, 0.5f);
+  EXPECT_NEAR(spinner.transform().localEulerAngles().z, 180.0f, 0.5f);
+  tw.Advance(0.25f);
+  EXPECT_NEAR(turner.transform().eulerAngles().y, 140.0f, 0.5f) << "half of 1000°";
+  tw.Advance(0.6f);
+  EXPECT_NEAR(turner.transform().eulerAngles().y, 280.0f, 0.5f);
+  EXPECT_TRUE(tw->tweens().IsTweening(spinner.instanceId())) << "an endless spin never completes";
 }
 
 }  // namespace
