@@ -72,14 +72,15 @@ float AudioSource::time() const {
   return sys ? sys->MainVoiceTime(*this) : 0.0f;
 }
 
-AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume, float pitch) {
+AudioSource* AudioSource::PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume, float pitch,
+                                          float spatialBlend) {
   World* w = World::Current();
   if (!w || !clip) return nullptr;
   SceneObject& so = w->CreateObject("One shot audio");
   so.transform().setPosition(position);
   auto& source = so.AddComponent<AudioSource>();
   source.clip = clip;
-  source.spatialBlend = 1.0f;
+  source.spatialBlend = spatialBlend;
   source.setVolume(volume);
   source.setPitch(pitch);
   source.Play();

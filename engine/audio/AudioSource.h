@@ -35,8 +35,9 @@ class AudioSource : public Component {
   float time() const;
 
   // A new object at `position` that plays `clip` once from there and is destroyed when it ends.
+  // A `spatialBlend` of 0 plays it flat instead (interface and feedback cues).
   static AudioSource* PlayClipAtPoint(AudioClip* clip, const Vector3& position, float volume = 1.0f,
-                                      float pitch = 1.0f);
+                                      float pitch = 1.0f, float spatialBlend = 1.0f);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "player/AttributeManager.h"
 #include "player/ExpFeel.h"
+#include "presentation/AudioManager.h"
 
 REFLECT_TYPE(ExperienceBar, Behaviour) {
   t.field("experienceFill", &ExperienceBar::experienceFill);
@@ -129,6 +130,7 @@ Routine ExperienceBar::CountExperience() {
       currentExperience -= experienceNeed;
       ++level;
       experienceNeed = GetExperienceToNextLevel();
+      if (AudioManager::instance) AudioManager::instance->PlayLevelUpSound();
       ShowPopUp();
     }
     Redraw(true);
