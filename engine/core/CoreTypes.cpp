@@ -6,7 +6,8 @@ namespace engine {
 
 REFLECT_TYPE(Object, void) {}
 REFLECT_TYPE(SceneObject, Object) {}
-REFLECT_TYPE(Component, Object) {}
+// Scene data switches components on and off from events (a felled tree's collider, say).
+REFLECT_TYPE(Component, Object) { t.method("SetEnabled", &Component::setEnabled); }
 REFLECT_TYPE(Transform, Component) {
   t.property<const Vector3&>("localPosition", &Transform::localPosition, &Transform::setLocalPosition);
   t.property<const Quaternion&>("localRotation", &Transform::localRotation, &Transform::setLocalRotation);

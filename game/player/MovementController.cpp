@@ -185,6 +185,8 @@ void MovementController::DisableController() {
 }
 
 void MovementController::Dead() {
+  // A knockback or cinematic pause just before death must not hand the dead hero back.
+  CancelInvoke("EnableController");
   DisableController();
   if (col) col->setEnabled(false);
   if (engine::RigidBody* body = myRigidbody.get()) body->isKinematic = true;
@@ -210,6 +212,8 @@ void MovementController::Knockback(Vector3 _dir, bool _projectile) {
 void MovementController::KillMoves() { world().tweens().Kill(sceneObject().instanceId()); }
 
 void MovementController::MovePlayerToDestination(Transform* _target, bool _rotateOnFinish, float _moveTime) {
+  // Whoever ends the walk gives control back, not a pause that was running when it began.
+  CancelInvoke("EnableController");
   DisableController();
   if (col) col->setEnabled(false);
   if (engine::RigidBody* body = myRigidbody.get()) body->isKinematic = true;

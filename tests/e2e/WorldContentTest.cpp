@@ -16,7 +16,10 @@
 #include "core/DynamicSceneLoader.h"
 #include "core/GameMaterial.h"
 #include "core/SceneLoader.h"
+#include "engine/physics/Collider.h"
 #include "engine/reflect/ContentError.h"
+#include "engine/render/MeshRenderer.h"
+#include "core/MaterialManager.h"
 #include "core/UIManager.h"
 #include "player/AttributeManager.h"
 #include "player/HandObjectManager.h"
@@ -48,11 +51,11 @@ TEST(WorldContent, EverySceneOfTheWorldLoadsStrictlyWithoutProblems) {
   }
 }
 
-TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
-  test::TestWorld tw;
+// Boots the game the way the executable does and lets the island settle; a failure says why.
+testing::AssertionResult Boot(test::TestWorld& tw) {
   std::vector<engine::ContentError> problems;
-  ASSERT_TRUE(tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems))
-      << engine::FormatErrors(problems);
+  if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems))
+    return testing::AssertionFailure() << engine::FormatErrors(problems);
 
   // The scenes are read on a worker thread, so the frames are bounded and so is the real time.
   constexpr int kMaxFrames = 20000;
@@ -64,9 +67,15 @@ TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
     ++frames;
     std::this_thread::yield();
   }
-  ASSERT_TRUE(tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage))
-      << "after " << frames << " frames:\n" << Entries(tw, engine::LogType::Error);
+  if (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage))
+    return testing::AssertionFailure() << "after " << frames << " frames:\n" << Entries(tw, engine::LogType::Error);
   tw.Step(30);
+  return testing::AssertionSuccess();
+}
+
+TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
   EXPECT_EQ(tw.log().Count(engine::LogType::Error), 0) << Entries(tw, engine::LogType::Error);
   EXPECT_EQ(tw.log().Count(engine::LogType::Exception), 0) << Entries(tw, engine::LogType::Exception);
 
@@ -98,6 +107,50 @@ TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
   ASSERT_NE(loader, nullptr);
   EXPECT_EQ(loader->uIManager.get(), tw->FindFirst<UIManager>());
   EXPECT_NE(loader->uIManager.get(), nullptr);
+}
+
+TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  SceneObject* tree = tw->Find("Tree 1", true);
+  ASSERT_NE(tree, nullptr);
+  auto* node = tree->GetComponent<FarmableMaterial>();
+  auto* model = tree->GetComponent<engine::MeshRenderer>();
+  auto* trunk = tree->GetComponent<engine::Collider>();
+  const engine::Mesh* fullModel = model->mesh;
+  const int fullHealth = node->health;
+
+  // The hero stands just in front of the pine, facing it, and lets his axe work.
+  auto* hero = tw->FindFirst<MovementController>();
+  const Vector3 at = tree->transform().position() - Vector3(0.0f, 0.0f, 1.1f);
+  hero->TeleportToDestination(at, false);
+  hero->forwardRotation = Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+  hero->transform().setRotation(hero->forwardRotation);
+  auto wood = [] { return MaterialManager::instance->inventory.AmountOf("Wood"); };
+
+  bool sawWorn = false;
+  for (int f = 0; f < 60 * 60 && node->health > FarmableMaterial::kDepletedHealth; ++f) {
+    tw.Step();
+    sawWorn = sawWorn || (model->mesh != fullModel && node->health > FarmableMaterial::kDepletedHealth);
+  }
+  ASSERT_EQ(node->health, FarmableMaterial::kDepletedHealth) << "the axe never felled the tree";
+  EXPECT_TRUE(sawWorn) << "the tree showed no worn model on the way down";
+  EXPECT_NE(model->mesh, fullModel) << "a felled tree shows its stump";
+  EXPECT_FALSE(trunk->enabled());
+
+  // Standing on, he gets nothing more until the tree grows back.
+  tw.Step(2);
+  const int felledWith = wood();
+  tw.Advance(node->delayToRespawn - 2.0f);
+  EXPECT_EQ(wood(), felledWith);
+  EXPECT_EQ(node->health, FarmableMaterial::kDepletedHealth);
+
+  for (int f = 0; f < 60 * 4 && node->health == FarmableMaterial::kDepletedHealth; ++f) tw.Step();
+  EXPECT_EQ(node->health, fullHealth);
+  EXPECT_EQ(model->mesh, fullModel);
+  EXPECT_TRUE(trunk->enabled());
+  tw.Advance(5.0f);
+  EXPECT_GT(wood(), felledWith) << "the grown-back tree takes strikes again";
 }
 
 }  // namespace

@@ -287,6 +287,36 @@ TEST(MovementController, DeathFreezesTheHeroAndTeleportsLightTheTorchInDungeonsO
   EXPECT_TRUE(Near(Horizontal(p.body->velocity()), Vector3(kBaseSpeed, 0, 0)));
 }
 
+TEST(MovementController, DeathOrAScriptedWalkCancelsTheControlAKnockbackOrPauseWouldGiveBack) {
+  struct Case {
+    const char* name;
+    bool cinematic;  // else a knockback
+    bool dies;       // else a scripted walk takes over
+  };
+  for (const Case c : {Case{"knockback then death", false, true}, Case{"pause then death", true, true},
+                       Case{"knockback then walk", false, false}, Case{"pause then walk", true, false}}) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld tw;
+    tw.LoadScene(HeroScene());
+    HeroParts p(tw.world());
+    tw.Step();
+    if (c.cinematic)
+      p.hero->Cinematic(0.5f);
+    else
+      p.hero->Knockback(Vector3(1.0f, 0.0f, 0.0f), false);
+    tw.Advance(0.2f);
+    if (c.dies)
+      p.hero->Dead();
+    else
+      p.hero->MovePlayerToDestination(nullptr, false, 1.0f);
+    tw.Advance(2.0f);
+    EXPECT_FALSE(p.hero->active) << "only whoever took him over gives him back";
+    EXPECT_TRUE(p.body->isKinematic);
+    p.hero->EnableController();
+    EXPECT_TRUE(p.hero->active);
+  }
+}
+
 TEST(MovementController, TheDeveloperWarpsGoToTheBiomePoints) {
   test::TestWorld tw;
   tw.LoadScene(HeroScene());
