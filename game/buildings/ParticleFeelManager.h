@@ -1,12 +1,15 @@
 #pragma once
-// The material fly-in effects: pooled pieces that jump from a spot to the hero (or back). So far
-// only the requests of the resource nodes and the tool upgrades; the pool and the flight are
-// still to come.
+// The material fly-in effects: whenever material moves between the world and the hero, a small
+// piece of it flies (out of a node to the hero, out of the hero into a station, a prize rising
+// and then flying to the hero). Every piece comes from one pool made at start; a request when
+// every piece is in flight is dropped, so the effects never create or destroy anything in play.
 #include <string>
+#include <vector>
 
 #include "prelude.h"
 
 class GameMaterial;
+class MaterialParticle;
 
 namespace engine {
 class Mesh;
@@ -16,14 +19,31 @@ class ParticleFeelManager : public Behaviour {
  public:
   static inline ParticleFeelManager* instance = nullptr;
 
+  // One flying piece (carries a MaterialParticle); copied jumpParticleCount times at start.
+  Ref<SceneObject> jumpParticleTemplate;
+  int jumpParticleCount = 0;
+
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
-  // One piece of `material` flying from `startPos` to the hero.
+  // One piece of `material` flying from `startPos` to the hero, following him.
   void ToPlayer(Vector3 startPos, GameMaterial* material);
   // One piece of `material` flying from the hero to `targetPos` (a deposit at a station).
   void FromPlayer(Vector3 targetPos, GameMaterial* material);
-  // A prize showing `mesh` that rises with the label `text` (and its shine, with
+  // A prize piece of `material` that rises, spins and flies to the hero, without a label.
+  void ToPlayerPrize(Vector3 startPos, GameMaterial* material);
+  // A prize showing `mesh` that rises with the label "+ text" (and its shine, with
   // `_playParticles`) and then flies to the hero.
   void ToPlayerPrize(Vector3 startPos, engine::Mesh* mesh, const std::string& text, bool _playParticles);
+
+  const std::vector<Ref<MaterialParticle>>& pool() const { return jumpParticles; }
+
+ private:
+  // The first piece not in flight, in pool order; null when all are busy.
+  MaterialParticle* FreePiece() const;
+  Transform* Player() const;
+
+  std::vector<Ref<MaterialParticle>> jumpParticles;
+  Ref<Transform> playerTransform;
 };
