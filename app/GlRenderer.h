@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/GlProgram.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class World;

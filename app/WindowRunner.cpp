@@ -9,7 +9,7 @@
 #include "app/Options.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {

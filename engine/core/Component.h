@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Hooks.h"
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 
