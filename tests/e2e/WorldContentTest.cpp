@@ -9,6 +9,7 @@
 
 #include "buildings/AxeForge.h"
 #include "buildings/BaseCampfire.h"
+#include "buildings/Building.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/ItemDrawFeel.h"
 #include "buildings/PickaxeForge.h"
@@ -151,6 +152,29 @@ TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
   EXPECT_TRUE(trunk->enabled());
   tw.Advance(5.0f);
   EXPECT_GT(wood(), felledWith) << "the grown-back tree takes strikes again";
+}
+
+TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullSize) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  auto* campfire = tw->FindFirst<BaseCampfire>();
+  ASSERT_NE(campfire, nullptr);
+  for (const char* name : {"Hut", "Tent"}) {
+    SCOPED_TRACE(name);
+    SceneObject* building = tw->Find(name, true);
+    ASSERT_NE(building, nullptr);
+    Transform& model = building->GetComponent<Building>()->buildingMesh->transform();
+    ASSERT_FALSE(building->activeSelf());
+    ASSERT_EQ(model.localScale(), Vector3(0.0f));
+
+    campfire->UnlockNextBuilding();
+    tw.Step(6);
+    EXPECT_TRUE(building->activeSelf());
+    EXPECT_GT(model.localScale().y, 0.0f) << "it grows";
+    EXPECT_LT(model.localScale().y, 1.0f) << "from nothing";
+    tw.Advance(1.5f);
+    EXPECT_LT(glm::length(model.localScale() - Vector3(1.0f)), 1e-4f) << "and stands at full size";
+  }
 }
 
 }  // namespace
