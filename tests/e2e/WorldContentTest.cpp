@@ -2,9 +2,7 @@
 // executable does brings in the island with the hero, its resource nodes and its stations.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "buildings/AxeForge.h"
@@ -58,18 +56,18 @@ testing::AssertionResult Boot(test::TestWorld& tw) {
   if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems))
     return testing::AssertionFailure() << engine::FormatErrors(problems);
 
-  // The scenes are read on a worker thread, so the frames are bounded and so is the real time.
-  constexpr int kMaxFrames = 20000;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Loads take one frame each in fixed-step time: the boot's 0.4 s wait (24 frames), the static
+  // scene in the 25th, the dynamic one in the 26th, which reports loading done.
+  constexpr int kLoadingDoneFrame = 26;
   int frames = 0;
-  while (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage) && frames < kMaxFrames &&
-         std::chrono::steady_clock::now() < until) {
+  while (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage) && frames < 600) {
     tw.Step();
     ++frames;
-    std::this_thread::yield();
   }
   if (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage))
     return testing::AssertionFailure() << "after " << frames << " frames:\n" << Entries(tw, engine::LogType::Error);
+  if (frames != kLoadingDoneFrame)
+    return testing::AssertionFailure() << "loading took " << frames << " frames, not " << kLoadingDoneFrame;
   tw.Step(30);
   return testing::AssertionSuccess();
 }
