@@ -23,6 +23,7 @@
 #include "core/MaterialManager.h"
 #include "core/UIManager.h"
 #include "player/AttributeManager.h"
+#include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/MovementController.h"
 #include "presentation/RwrdTxtScript.h"
@@ -178,6 +179,26 @@ TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullS
     tw.Advance(1.5f);
     EXPECT_LT(glm::length(model.localScale() - Vector3(1.0f)), 1e-4f) << "and stands at full size";
   }
+}
+
+TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  auto* bar = tw->FindFirst<ExperienceBar>();
+  ASSERT_NE(bar, nullptr);
+  SceneObject* panel = bar->panel.get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "hidden until a level-up";
+
+  const int level = bar->level;
+  bar->GainExperience(ExperienceBar::ExperienceCurve(level), Vector3(0.0f));
+  for (int f = 0; f < 60 * 20 && bar->level == level; ++f) tw.Step();
+  ASSERT_EQ(bar->level, level + 1);
+  tw.Advance(0.5f);
+  EXPECT_TRUE(panel->activeInHierarchy()) << "the panel is up";
+  EXPECT_EQ(panel->transform().localScale(), Vector3(1.0f));
+  tw.Advance(3.0f);
+  EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "and put away again";
 }
 
 }  // namespace
