@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Math.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class SceneObject;

@@ -17,7 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/render/Screen.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace app {

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/GlProgram.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class World;

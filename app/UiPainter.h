@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "app/TextLayout.h"
-#include "engine/math/Math.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 struct ImDrawList;
 struct ImFont;

@@ -15,7 +15,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/Hooks.h"
-#include "engine/object/Object.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 // physics world picks the change up before its next step or query.
 #include <memory>
 
-#include "engine/math/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

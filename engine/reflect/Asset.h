@@ -3,7 +3,7 @@
 // Its name (the file name without extension) is its identity.
 #include <string>
 
-#include "engine/object/Object.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
-#include "engine/math/Math.h"
-#include "engine/object/Ref.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/DataContext.h"

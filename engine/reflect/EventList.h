@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Codec.h"
 #include "engine/reflect/Value.h"

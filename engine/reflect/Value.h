@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

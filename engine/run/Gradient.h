@@ -3,7 +3,7 @@
 // each evaluated on its own. Used by trails, particles and authored tints.
 #include <vector>
 
-#include "engine/math/Math.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

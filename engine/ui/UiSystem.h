@@ -5,7 +5,7 @@
 // live canvases and graphics the event system and the painter walk.
 #include <vector>
 
-#include "engine/object/Ref.h"
+#include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {

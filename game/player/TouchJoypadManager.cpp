@@ -7,7 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Screen.h"
+#include "engine/ui/Screen.h"
 #include "player/TouchJoypad.h"
 #include "player/TouchJoypadButton.h"
 
@@ -231,9 +231,8 @@ void TouchJoypadManager::ReadAxes() {
     controllerData.Clear();
     if (TouchJoypad* j = controllerData.joypad.get()) {
       // Letting go of the keys or the stick raises no release, but the hero must hear that the
-      // direction went back to zero, or he would run on by himself: whatever the joystick's
-      // reset-on-release says, which is about a lifted finger's knob.
-      j->joypadEvent.Invoke(j, Vector2(0.0f));
+      // direction went back to zero, or he would run on by himself.
+      if (j->resetOnRelease) j->joypadEvent.Invoke(j, Vector2(0.0f));
       j->ResetSilently();
     }
     controllerData.joypad.reset();

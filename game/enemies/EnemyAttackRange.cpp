@@ -1,0 +1,10 @@
+#include "enemies/EnemyAttackRange.h"
+
+#include "enemies/Enemy.h"
+#include "engine/physics/Collider.h"
+
+void EnemyAttackRange::OnTriggerStay(engine::Collider& other) {
+  if (enemy && other.sceneObject().tag() == "Player") enemy->Attack();
+}
+
+REFLECT_TYPE(EnemyAttackRange, Behaviour) { t.field("enemy", &EnemyAttackRange::enemy); }

@@ -1,0 +1,40 @@
+#include "player/Lifebar.h"
+
+#include "engine/core/TransformTweens.h"
+
+void Lifebar::Start() {
+  transform().setLocalScale(Vector3(0.0f));
+  activated = false;
+  Show(false);
+}
+
+void Lifebar::Update() {
+  if (!activated) return;
+  transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  if (!fill) return;
+  const Vector3 at = fill->localPosition();
+  fill->setLocalPosition(engine::SmoothDamp(at, Vector3(value, at.y, at.z), refVel, kFillSmoothTime));
+}
+
+void Lifebar::SetHP(float _value, float _max) {
+  // No maximum to measure against shows an empty bar rather than a fill thrown to infinity.
+  const float ratio = _max > 0.0f ? _value / _max : 0.0f;
+  value = emptyPos + ratio * (fullPos - emptyPos);
+}
+
+void Lifebar::Show(bool _on) {
+  world().tweens().Kill(sceneObject().instanceId());
+  engine::TweenLocalScale(sceneObject(), Vector3(_on ? 1.0f : 0.0f), kShowTime).SetEase(Ease::OutQuad);
+}
+
+void Lifebar::Activate(bool _on) {
+  activated = _on;
+  Show(_on);
+}
+
+REFLECT_TYPE(Lifebar, Behaviour) {
+  t.field("fill", &Lifebar::fill);
+  t.field("fullPos", &Lifebar::fullPos);
+  t.field("emptyPos", &Lifebar::emptyPos);
+  t.field("activated", &Lifebar::activated);
+}
