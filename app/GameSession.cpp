@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/Options.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/sdk/Outbox.h"
 #include "engine/sdk/ServiceSystem.h"

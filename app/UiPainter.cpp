@@ -12,7 +12,7 @@
 #include "app/UiShapes.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"

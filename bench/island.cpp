@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/DynamicSceneLoader.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"

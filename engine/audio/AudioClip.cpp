@@ -5,7 +5,7 @@
 #include "engine/audio/WavReader.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {

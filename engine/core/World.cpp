@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/ResetList.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/reflect/Cloner.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/Cloner.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/run/DelayedCalls.h"
 #include "engine/run/RoutineScheduler.h"
 #include "engine/run/Time.h"

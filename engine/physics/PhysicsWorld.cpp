@@ -14,7 +14,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/run/Time.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 
 namespace engine {
 

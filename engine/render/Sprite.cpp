@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/World.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {

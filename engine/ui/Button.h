@@ -1,7 +1,7 @@
 #pragma once
 // A control that does something when clicked: the authored listeners of onClick, then the code
 // listeners of onClickEvent.
-#include "engine/reflect/EventList.h"
+#include "engine/content/EventList.h"
 #include "engine/run/Event.h"
 #include "engine/ui/Selectable.h"
 

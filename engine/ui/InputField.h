@@ -6,7 +6,7 @@
 // text never exceeds characterLimit characters (0: no limit).
 #include <string>
 
-#include "engine/reflect/EventList.h"
+#include "engine/content/EventList.h"
 #include "engine/run/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 // anywhere. With inertia the content glides on after a flick, slowing by decelerationRate per
 // second. Normalised positions run from 0 (left, bottom) to 1 (right, top).
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/EventList.h"
+#include "engine/content/EventList.h"
 #include "engine/run/Event.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"

@@ -5,7 +5,7 @@
 // the dynamic scene's DynamicSceneLoader and switches its own boot screen off.
 #include <memory>
 
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "prelude.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include "core/FinishState.h"
 #include "core/GameState.h"
 #include "core/MenuState.h"
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/ui/Image.h"
 
 void UIManager::Start() { BuildStateMethods(); }

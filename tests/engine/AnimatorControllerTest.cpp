@@ -9,7 +9,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

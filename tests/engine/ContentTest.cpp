@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/Behaviour.h"
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/EventList.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/EventList.h"
 #include "engine/reflect/Reflect.h"
 #include "support/TestWorld.h"
 

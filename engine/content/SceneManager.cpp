@@ -1,9 +1,9 @@
-#include "engine/core/SceneManager.h"
+#include "engine/content/SceneManager.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/reflect/AssetDatabase.h"
-#include "engine/reflect/SceneReader.h"
+#include "engine/content/AssetDatabase.h"
+#include "engine/content/SceneReader.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/reflect/SceneReader.h"
+#include "engine/content/SceneReader.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
-#include "engine/reflect/AssetDatabase.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/reflect/Codec.h"
 
 namespace engine {

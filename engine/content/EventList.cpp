@@ -1,4 +1,4 @@
-#include "engine/reflect/EventList.h"
+#include "engine/content/EventList.h"
 
 #include "engine/platform/Log.h"
 #include "engine/reflect/Reflect.h"

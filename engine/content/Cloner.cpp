@@ -1,9 +1,9 @@
-#include "engine/reflect/Cloner.h"
+#include "engine/content/Cloner.h"
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Codec.h"
-#include "engine/reflect/SceneReader.h"
+#include "engine/content/SceneReader.h"
 
 namespace engine {
 
