@@ -1,0 +1,31 @@
+#pragma once
+// The settings screen, opened from the pause screen: the sound switch (kept in the save) and a
+// way back to the screen it was opened from.
+#include <string>
+
+#include "prelude.h"
+
+namespace engine {
+class Text;
+}
+
+class SettingsScreen : public Behaviour {
+ public:
+  static constexpr const char* kSoundOn = "SOUND: ON";
+  static constexpr const char* kSoundOff = "SOUND: OFF";
+
+  // Shows whether sound is on.
+  Ref<engine::Text> soundLabel;
+  // The screen hidden while settings are open and shown again on the way back.
+  Ref<SceneObject> returnTo;
+
+  void OnEnable() override;
+
+  void Open();
+  void Close();
+  // Turns every sound cue on or off and remembers the choice.
+  void ToggleSound();
+
+ private:
+  void Refresh();
+};
