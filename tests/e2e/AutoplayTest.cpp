@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Autoplay.h"
+#include "buildings/BaseCampfire.h"
 #include "buildings/MaterialTaker.h"
 #include "core/DynamicSceneLoader.h"
 #include "core/MaterialManager.h"
@@ -167,7 +168,7 @@ bool BootShippedWorld(test::TestWorld& tw) {
   return tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
 }
 
-TEST(Autoplay, FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythingBack) {
+TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndTheSaveBringsEverythingBack) {
   taker_test::TempStoreFile file("autoplay-shipped");
   Progress before;
   {
@@ -175,6 +176,22 @@ TEST(Autoplay, FiveMinutesOnTheShippedWorldUpgradeAToolAndTheSaveBringsEverythin
     if (!BootShippedWorld(tw)) GTEST_SKIP() << "the shipped island is not there yet";
     const Played p = Play(tw, 300.0f);
     EXPECT_GE(p.toolLevels, 1) << Lines(p);
+    // Every forge has completed a step or more, and its tool followed; the campfire has brought
+    // in its whole list.
+    auto& store = tw->store();
+    const auto* hands = tw->FindFirst<HandObjectManager>();
+    for (const auto& [forge, tool] : {std::pair{"swordForge", HandObjectManager::kSwordIndex},
+                                      std::pair{"axeForge", HandObjectManager::kAxeIndex},
+                                      std::pair{"pickaxeForge", HandObjectManager::kPickaxeIndex}}) {
+      SCOPED_TRACE(forge);
+      const std::string key = std::string("materialtaker") + forge;
+      EXPECT_TRUE(store.HasKey(key) || store.GetInt(key + "step") >= 1) << Lines(p);
+      EXPECT_GE(hands->Level(tool), 1);
+    }
+    const auto* campfire = tw->FindFirst<BaseCampfire>();
+    ASSERT_NE(campfire, nullptr);
+    EXPECT_EQ(store.GetInt(campfire->id), static_cast<int>(campfire->unlockableBuildings.size())) << Lines(p);
+    for (const auto& building : campfire->unlockableBuildings) EXPECT_TRUE(building->sceneObject().activeSelf());
     before = Snapshot(tw.world());
     EXPECT_FALSE(before.inventory.empty());
   }

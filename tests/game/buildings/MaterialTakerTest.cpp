@@ -45,6 +45,30 @@ TEST(MaterialTakerTest, OneTickTakesTheTableAmountOfEveryNeed) {
   EXPECT_EQ(g.held("Stone"), 99);
 }
 
+TEST(MaterialTakerTest, EachTickSoundsOnceAtThePitchOfWhatIsStillMissing) {
+  Game g({Taker({{0, {{"Wood", 1000}, {"Stone", 1}}}})});
+  auto& audio = g.tw->GetSystem<engine::AudioSystem>().UseRecordingBackend();
+  auto clip = engine::AudioClip::Create("deposit", std::vector<float>(441, 0.1f));
+  AudioManager::instance->materialtakerSound = clip.get();
+  g.Give("Wood", 5000);
+  g.Give("Stone", 5);
+  MaterialTaker& t = g.taker("station");
+  g.Enter("station");
+  std::vector<float> pitches;  // of the first two ticks
+  for (int f = 0; f < 120 && pitches.size() < 2; ++f) {
+    audio.Clear();
+    g.tw.Step();
+    for (const auto& call : audio.Calls(engine::AudioCallKind::Play))
+      if (call.clip == "deposit") pitches.push_back(call.pitch);
+  }
+  // The first tick takes 25 wood (975 left: 1.3 - 0.6 * 0.975) and the last stone; the sound
+  // lock keeps it to one sound, pitched by the first need served.
+  ASSERT_EQ(pitches.size(), 2u);
+  EXPECT_NEAR(pitches[0], 0.715f, 1e-4f);
+  EXPECT_NEAR(pitches[1], 0.7294f, 1e-4f) << "951 left: 975 / 40 taken";
+  EXPECT_EQ(t.GetCurrentAmountNeeded(1), 0);
+}
+
 TEST(MaterialTakerTest, TooLittleHeldIsTakenOnceThenEveryTickFails) {
   Game g({Taker({{0, {{"Wood", 250}}}})});
   g.Give("Wood", 3);
