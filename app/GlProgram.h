@@ -26,6 +26,7 @@ class GlProgram {
   GLint Location(const char* name);
   void Set(const char* name, int v) { glUniform1i(Location(name), v); }
   void Set(const char* name, float v) { glUniform1f(Location(name), v); }
+  void Set(const char* name, const engine::Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
   void Set(const char* name, const engine::Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
   void Set(const char* name, const engine::Vector4& v) { glUniform4f(Location(name), v.x, v.y, v.z, v.w); }
   void Set(const char* name, const engine::Matrix4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, &m[0][0]); }

@@ -52,14 +52,20 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform mat4 uShadowLookup;
+uniform float uShadowOffset;  // world distance the look-up point moves out along the normal
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vShadow;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+  // Looking the shadow up a little off the surface keeps it from shadowing itself.
+  vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
+  vShadow = (uShadowLookup * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
   gl_Position = uViewProj * world;
 }
 )";
@@ -68,6 +74,7 @@ constexpr const char* kMeshFragmentHead = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vShadow;
 uniform vec4 uTint;
 uniform vec3 uEmission;
 uniform int uUnlit;
@@ -79,6 +86,11 @@ uniform vec3 uEquator;
 uniform vec3 uGround;
 uniform float uCutoff;     // below 0: no alpha test
 uniform float uDissolve;   // 0 whole, 1 gone
+uniform float uFade;       // 1 opaque; less while the surface stands between camera and hero
+uniform int uShadows;      // 0 none, 1 hard, 2 soft
+uniform int uReceive;      // 0 for surfaces that take no shadow
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
 out vec4 oColor;
 )";
 
@@ -87,6 +99,19 @@ float Hash(vec3 p) {
   p = fract(p * 0.3183099 + vec3(0.1, 0.2, 0.3));
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+// How much of the sun reaches this point: 1 lit, 0 in shadow. Each look-up already blends
+// the four nearest texels; the soft kind averages four of them a texel apart.
+float SunVisibility() {
+  if (uShadows == 0 || uReceive == 0) return 1.0;
+  if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+  if (uShadows == 1) return texture(uShadowMap, vShadow);
+  float sum = 0.0;
+  sum += texture(uShadowMap, vShadow + vec3(-uShadowTexel.x, -uShadowTexel.y, 0.0));
+  sum += texture(uShadowMap, vShadow + vec3(uShadowTexel.x, -uShadowTexel.y, 0.0));
+  sum += texture(uShadowMap, vShadow + vec3(-uShadowTexel.x, uShadowTexel.y, 0.0));
+  sum += texture(uShadowMap, vShadow + vec3(uShadowTexel.x, uShadowTexel.y, 0.0));
+  return sum * 0.25;
 }
 void main() {
   vec4 base = vColor * uTint;
@@ -97,10 +122,11 @@ void main() {
     vec3 n = normalize(vNormal);
     vec3 ambient = uSky;
     if (uTrilight == 1) ambient = n.y >= 0.0 ? mix(uEquator, uSky, n.y) : mix(uEquator, uGround, -n.y);
-    rgb = base.rgb * (ambient + uLightColor * max(dot(n, uLightDir), 0.0));
+    float facing = max(dot(n, uLightDir), 0.0);
+    rgb = base.rgb * (ambient + uLightColor * facing * (facing > 0.0 ? SunVisibility() : 0.0));
   }
   rgb += uEmission;
-  oColor = vec4(mix(uFogColor, rgb, FogVisibility(vWorld)), base.a);
+  oColor = vec4(mix(uFogColor, rgb, FogVisibility(vWorld)), base.a * uFade);
 }
 )";
 
@@ -204,6 +230,33 @@ Shading ShadingOf(const engine::Renderer& r, const engine::Material* m) {
   return s;
 }
 
+// The hero: the first live object tagged "Player", as the follow camera finds him.
+const engine::Transform* HeroOf(engine::World& world) {
+  for (engine::SceneObject* so : world.FindAllWithTag("Player"))
+    if (so->activeInHierarchy()) return &so->transform();
+  return nullptr;
+}
+
+// Points of the hero that must stay in sight: the middle of what he draws, and a little above
+// and below it, so that he counts as hidden while his head or his feet are.
+std::vector<Vector3> SightTargets(engine::RenderSystem& rs, const engine::Transform& hero) {
+  engine::Bounds body;
+  bool any = false;
+  for (engine::Renderer* r : rs.renderers()) {
+    auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
+    if (!mr || !mr->mesh || !mr->isActiveAndEnabled() || !mr->transform().IsChildOf(hero)) continue;
+    if (any) {
+      body.Encapsulate(mr->bounds());
+    } else {
+      body = mr->bounds();
+      any = true;
+    }
+  }
+  if (!any) body = engine::Bounds(hero.position() + Vector3(0, 0.9f, 0), Vector3(0.6f, 1.8f, 0.6f));
+  const Vector3 up(0, body.extents.y * 0.6f, 0);
+  return {body.center, body.center + up, body.center - up};
+}
+
 }  // namespace
 
 struct GlRenderer::GpuMesh {
@@ -224,6 +277,10 @@ struct GlRenderer::DrawItem {
   Matrix4 model{1.0f};
   glm::mat3 normalMatrix{1.0f};
   bool mirrored = false;  // a negative scale turns the triangles' winding around
+  bool castShadows = true;
+  bool receiveShadows = true;
+  float fade = 1.0f;
+  engine::Bounds bounds;
   Shading shading;
   float distance = 0.0f;
   int sortingOrder = 0;
@@ -232,6 +289,8 @@ struct GlRenderer::DrawItem {
 struct GlRenderer::FrameLighting {
   Vector3 direction{0.0f, 1.0f, 0.0f};
   Vector3 color{0.0f};
+  bool sun = false;
+  engine::LightShadows shadows = engine::LightShadows::None;
   bool trilight = true;
   Vector3 sky{0.0f}, equator{0.0f}, ground{0.0f};
 };
@@ -251,6 +310,8 @@ bool GlRenderer::Init(std::string* error) {
     Shutdown();
     return false;
   }
+  // Without a shadow map the world still draws, only without shadows.
+  shadowsReady_ = shadowMap_.Init(nullptr);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
@@ -273,6 +334,8 @@ void GlRenderer::Shutdown() {
   meshProgram_.Destroy();
   colorProgram_.Destroy();
   skyProgram_.Destroy();
+  shadowMap_.Shutdown();
+  shadowsReady_ = false;
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (colorVao_) glDeleteVertexArrays(1, &colorVao_);
   if (colorVbo_) glDeleteBuffers(1, &colorVbo_);
@@ -296,6 +359,8 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
     // Light travels along the object's forward axis; surfaces are lit from the opposite side.
     light.direction = -glm::normalize(l->transform().forward());
     light.color = Rgb(l->color) * std::max(0.0f, l->intensity);
+    light.sun = true;
+    light.shadows = l->shadows;
     break;
   }
   using engine::RenderSettings;
@@ -304,13 +369,28 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
   light.sky = Rgb(RenderSettings::ambientSkyColor) * ambient;
   light.equator = Rgb(RenderSettings::ambientEquatorColor) * ambient;
   light.ground = Rgb(RenderSettings::ambientGroundColor) * ambient;
+  // Balanced intensities: ambient and sun together may add up to more than white, which would
+  // wash the authored colours out. Both are scaled down so that a surface facing the sun
+  // receives light of luminance 1 and so shows its own colour; dimmer light is left as it is.
+  const Vector3 facingSun = Rgb(RenderSettings::AmbientFor(light.direction)) + light.color;
+  const float luminance = glm::dot(facingSun, Vector3(0.2126f, 0.7152f, 0.0722f));
+  if (luminance > 1.0f) {
+    const float exposure = 1.0f / luminance;
+    light.color *= exposure;
+    light.sky *= exposure;
+    light.equator *= exposure;
+    light.ground *= exposure;
+  }
 
   std::vector<engine::Camera*> cameras;
   for (engine::Camera* c : rs->cameras())
     if (c->isActiveAndEnabled()) cameras.push_back(c);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
-  for (engine::Camera* c : cameras) DrawCamera(*rs, *c, light);
+  // The camera that follows the hero is the one that keeps him in sight.
+  engine::Camera* follower = engine::Camera::main();
+  if (!follower || !follower->isActiveAndEnabled()) follower = cameras.empty() ? nullptr : cameras.front();
+  for (engine::Camera* c : cameras) DrawCamera(*rs, *c, light, c == follower);
 
   glBindVertexArray(0);
   glUseProgram(0);
@@ -320,7 +400,8 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light) {
+void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light,
+                            bool followsHero) {
   const Matrix4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
   const Vector3 eye = camera.transform().position();
   glDepthMask(GL_TRUE);
@@ -342,8 +423,14 @@ void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, co
       break;
   }
 
-  std::vector<DrawItem> opaque, transparent;
-  CollectMeshes(rs, camera, opaque, transparent);
+  std::vector<DrawItem> opaque, transparent, faded;
+  CollectMeshes(rs, camera, followsHero, opaque, transparent, faded);
+  shadowsDrawn_ = false;
+  if (shadowsReady_ && light.sun && light.shadows != engine::LightShadows::None && !opaque.empty() &&
+      shadowMap_.Fit(camera, light.direction)) {
+    DrawShadowCasters(opaque, faded);
+    shadowsDrawn_ = true;
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
@@ -354,8 +441,33 @@ void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, co
   DrawMeshes(transparent, viewProj, eye, light);
   DrawRibbons(rs, camera, viewProj);
   DrawParticles(rs, camera, viewProj);
+  DrawFaded(faded, viewProj, eye, light);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawShadowCasters(const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& faded) {
+  shadowMap_.Begin();
+  GlProgram& program = shadowMap_.program();
+  for (const std::vector<DrawItem>* list : {&opaque, &faded})
+    for (const DrawItem& item : *list) {
+      // Half dissolved and more, a thing no longer blocks the sun.
+      if (!item.castShadows || item.shading.dissolve >= 0.5f || !shadowMap_.Covers(item.bounds)) continue;
+      program.Set("uModel", item.model);
+      glBindVertexArray(item.mesh->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    }
+  shadowMap_.End();
+}
+
+void GlRenderer::DrawFaded(const std::vector<DrawItem>& faded, const Matrix4& viewProj, const Vector3& eye,
+                           const FrameLighting& light) {
+  // Blended over everything behind, and leaving no depth: what stands behind a faded thing
+  // (the hero, a building's panel) is not hidden by it.
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  DrawMeshes(faded, viewProj, eye, light);
 }
 
 void GlRenderer::DrawSky(const Matrix4& viewProj) {
@@ -381,9 +493,13 @@ void GlRenderer::DrawSky(const Matrix4& viewProj) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, std::vector<DrawItem>& opaque,
-                               std::vector<DrawItem>& transparent) {
+void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, bool followsHero,
+                               std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                               std::vector<DrawItem>& faded) {
   const Vector3 eye = camera.transform().position();
+  const engine::Transform* hero = followsHero ? HeroOf(camera.world()) : nullptr;
+  if (followsHero) occluderFade_.BeginFrame(eye, hero ? SightTargets(rs, *hero) : std::vector<Vector3>{},
+                                            engine::Time::unscaledDeltaTime);
   for (engine::Renderer* r : rs.renderers()) {
     auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
     if (!mr || !mr->mesh || !mr->isActiveAndEnabled()) continue;
@@ -401,14 +517,23 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
     base.model = model;
     base.normalMatrix = glm::transpose(glm::inverse(linear));
     base.mirrored = det < 0.0f;
-    base.distance = glm::distance(eye, mr->bounds().center);
+    base.bounds = mr->bounds();
+    base.distance = glm::distance(eye, base.bounds.center);
     base.sortingOrder = mr->sortingOrder;
+    base.castShadows = mr->castShadows;
+    base.receiveShadows = mr->receiveShadows;
+    if (hero && !mr->transform().IsChildOf(*hero)) base.fade = occluderFade_.AlphaFor(mr->instanceId(), base.bounds);
     auto add = [&](uint32_t first, uint32_t count, const engine::Material* material) {
       DrawItem item = base;
       item.firstIndex = first;
       item.indexCount = count;
       item.shading = ShadingOf(*mr, material);
-      (item.shading.transparent ? transparent : opaque).push_back(item);
+      if (item.shading.transparent) {
+        item.fade = 1.0f;  // already see-through
+        transparent.push_back(item);
+      } else {
+        (item.fade < 1.0f ? faded : opaque).push_back(item);
+      }
     };
     if (data.subMeshes.empty()) {
       add(0, static_cast<uint32_t>(data.indices.size()), mr->sharedMaterial());
@@ -417,11 +542,14 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
         add(sub.firstIndex, sub.indexCount, sub.material ? sub.material : mr->sharedMaterial());
     }
   }
+  if (followsHero) occluderFade_.EndFrame();
   // See-through surfaces blend over what is behind them: far ones first.
   std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     return a.distance > b.distance;
   });
+  std::stable_sort(faded.begin(), faded.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
 void GlRenderer::SetFog(GlProgram& program, const Vector3& eye) {
@@ -446,6 +574,15 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
   meshProgram_.Set("uSky", light.sky);
   meshProgram_.Set("uEquator", light.equator);
   meshProgram_.Set("uGround", light.ground);
+  const int shadows = !shadowsDrawn_ ? 0 : light.shadows == engine::LightShadows::Soft ? 2 : 1;
+  meshProgram_.Set("uShadows", shadows);
+  meshProgram_.Set("uShadowMap", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.texture() : 0);
+  meshProgram_.Set("uShadowLookup", shadowMap_.lookup());
+  meshProgram_.Set("uShadowOffset", shadowMap_.texelSize() * 1.5f);
+  const float texel = 1.0f / static_cast<float>(GlShadowMap::kSize);
+  meshProgram_.Set("uShadowTexel", engine::Vector2(texel, texel));
   SetFog(meshProgram_, eye);
   // Our world is left-handed and the view flips z for GL, so outward faces wind clockwise on
   // screen. Meshes are one-sided like their planes.
@@ -460,12 +597,15 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
     meshProgram_.Set("uUnlit", item.shading.unlit ? 1 : 0);
     meshProgram_.Set("uCutoff", item.shading.cutoff);
     meshProgram_.Set("uDissolve", item.shading.dissolve);
+    meshProgram_.Set("uFade", item.fade);
+    meshProgram_.Set("uReceive", item.receiveShadows ? 1 : 0);
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
   }
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::DrawRibbons(engine::RenderSystem& rs, const engine::Camera& camera, const Matrix4& viewProj) {

@@ -1,8 +1,10 @@
 #pragma once
 // Draws a World's 3D side with OpenGL 3.3: every camera in depth order, flat-shaded meshes lit
-// by the hemisphere ambient (sky, horizon and ground colours) and one directional light, fog,
-// a sky for cameras that clear to it, trails and lines as camera-facing ribbons and particles
-// as round billboards. Everything it reads comes from the RenderSystem's live lists; GPU copies
+// by the hemisphere ambient (sky, horizon and ground colours) and one directional light with
+// its shadow map, fog, a sky for cameras that clear to it, trails and lines as camera-facing
+// ribbons and particles as round billboards. The light is balanced so that a surface facing
+// the sun shows its own colour. Whatever stands between the main camera and the hero fades
+// while it hides him. Everything it reads comes from the RenderSystem's live lists; GPU copies
 // of meshes are made on first use and dropped when their mesh is gone.
 #include <epoxy/gl.h>
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "app/GlProgram.h"
+#include "app/GlShadowMap.h"
+#include "app/OccluderFade.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -56,12 +60,15 @@ class GlRenderer {
     float u, v;
   };
 
-  void DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light);
+  void DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light, bool followsHero);
+  void DrawShadowCasters(const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& faded);
   void DrawSky(const engine::Matrix4& viewProj);
   void DrawMeshes(const std::vector<DrawItem>& items, const engine::Matrix4& viewProj, const engine::Vector3& eye,
                   const FrameLighting& light);
-  void CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, std::vector<DrawItem>& opaque,
-                     std::vector<DrawItem>& transparent);
+  void CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, bool followsHero,
+                     std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent, std::vector<DrawItem>& faded);
+  void DrawFaded(const std::vector<DrawItem>& faded, const engine::Matrix4& viewProj, const engine::Vector3& eye,
+                 const FrameLighting& light);
   void DrawRibbons(engine::RenderSystem& rs, const engine::Camera& camera, const engine::Matrix4& viewProj);
   void DrawParticles(engine::RenderSystem& rs, const engine::Camera& camera, const engine::Matrix4& viewProj);
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, bool round, const engine::Matrix4& viewProj,
@@ -73,6 +80,10 @@ class GlRenderer {
   GlProgram meshProgram_;
   GlProgram colorProgram_;
   GlProgram skyProgram_;
+  GlShadowMap shadowMap_;
+  bool shadowsReady_ = false;
+  bool shadowsDrawn_ = false;  // this camera's map is filled in
+  OccluderFade occluderFade_;
   GLuint emptyVao_ = 0;
   GLuint colorVao_ = 0;
   GLuint colorVbo_ = 0;

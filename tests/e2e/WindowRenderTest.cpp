@@ -5,7 +5,9 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -18,6 +20,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/reflect/AssetDatabase.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -55,7 +59,8 @@ class Scene {
     return cam;
   }
 
-  void AddShape(engine::PrimitiveShape shape, const Vector3& at, const Vector3& scale, const Color& color) {
+  engine::SceneObject& AddShape(engine::PrimitiveShape shape, const Vector3& at, const Vector3& scale,
+                                const Color& color) {
     auto mesh = std::make_unique<engine::Mesh>();
     engine::MeshPrimitive p;
     p.shape = shape;
@@ -66,6 +71,7 @@ class Scene {
     so.transform().setPosition(at);
     so.AddComponent<engine::MeshRenderer>().mesh = mesh.get();
     meshes.push_back(std::move(mesh));
+    return so;
   }
 
   engine::RectTransform& AddRect(const char* name, engine::Transform* parent, Vector2 anchor, Vector2 size) {
@@ -103,8 +109,13 @@ class WindowRender : public ::testing::Test {
     window.Attach(tw.world());
   }
 
-  // Renders, saves and reads back the screenshot, top row first.
-  void Shoot() {
+  // Renders, saves and reads back the screenshot, top row first. Every frame before the last
+  // is stepped and drawn as well, as the window does.
+  void Shoot(int frames = 1) {
+    for (int i = 1; i < frames; ++i) {
+      tw.Step();
+      window.Render(tw.world());
+    }
     tw.Step(2);
     window.Render(tw.world());
     path = ::testing::TempDir() + "isleforge_window_render.png";
@@ -253,3 +264,98 @@ TEST_F(WindowRender, LosingFocusPausesAndWritesTheSaveAndEscQuitsAfterWriting) {
 }
 
 }  // namespace
+
+namespace {
+
+Color FromBytes(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+int Brightness(Pixel p) { return p.r + p.g + p.b; }
+
+// The island's own light: its ambient settings and the sun of the static scene.
+engine::Light& AddIslandLight(engine::World& world, const Vector3& sunAngles) {
+  std::vector<engine::ContentError> problems;
+  auto* settings = dynamic_cast<engine::RenderSettingsAsset*>(world.assets().LoadAsset("RenderSettings/Origin", &problems));
+  EXPECT_NE(settings, nullptr);
+  if (settings) settings->Apply();
+  std::ifstream file("assets/scenes/Static Scene - Origin.json");
+  const nlohmann::json scene = nlohmann::json::parse(file);
+  auto& sun = world.CreateObject("Sun");
+  sun.transform().setRotation(engine::math::Euler(sunAngles));
+  auto& light = sun.AddComponent<engine::Light>();
+  bool found = false;
+  for (const auto& object : scene.at("objects"))
+    if (object.value("id", "") == "sun")
+      for (const auto& c : object.at("components"))
+        if (c.value("type", "") == "Light") {
+          light.color = {c["color"][0], c["color"][1], c["color"][2], 1.0f};
+          light.intensity = c.at("intensity");
+          light.shadows = engine::LightShadows::Soft;
+          found = true;
+        }
+  EXPECT_TRUE(found) << "the static scene has no sun";
+  return light;
+}
+
+}  // namespace
+
+// Ambient and sun together are brighter than white; the picture still shows the authored colours.
+TEST_F(WindowRender, GroundFacingTheSunShowsItsOwnColourUnderTheIslandsLight) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  AddIslandLight(tw.world(), {90, 0, 0});  // straight down: the ground faces the sun
+  const Color grass = FromBytes(0x6D, 0xA5, 0x44), sand = FromBytes(0xE8, 0xD3, 0x9A);
+  scene.AddShape(engine::PrimitiveShape::Box, {-3, -0.1f, 0}, {6, 0.2f, 20}, grass);
+  scene.AddShape(engine::PrimitiveShape::Box, {3, -0.1f, 0}, {6, 0.2f, 20}, sand);
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  for (const auto& [where, albedo] : {std::pair{Vector3(-2, 0, 0), grass}, std::pair{Vector3(2, 0, 0), sand}}) {
+    const Pixel p = AtWorld(cam, where);
+    EXPECT_TRUE(Near(p, albedo, 8)) << p.r << "," << p.g << "," << p.b;
+  }
+}
+
+TEST_F(WindowRender, AnObjectCastsTheSunsShadowOnTheGround) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  cam.transform().setPosition({0, 12, -4});
+  cam.transform().LookAt(Vector3(0, 0, 0));
+  // The sun shines from the south (-z), 45 degrees up: a pillar's shadow falls to its north.
+  AddIslandLight(tw.world(), {45, 0, 0});
+  const Color grass = FromBytes(0x6D, 0xA5, 0x44);
+  scene.AddShape(engine::PrimitiveShape::Box, {0, -0.1f, 0}, {30, 0.2f, 30}, grass);
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 1, 0}, {1, 2, 1}, {0.8f, 0.8f, 0.8f, 1});
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  const Pixel shaded = AtWorld(cam, {0, 0, 1.5f});
+  const Pixel lit = AtWorld(cam, {2.5f, 0, 1.5f});
+  const Pixel south = AtWorld(cam, {0, 0, -1.5f});
+  EXPECT_LT(Brightness(shaded), Brightness(lit) * 3 / 4) << "north of the pillar is not shaded";
+  EXPECT_NEAR(Brightness(south), Brightness(lit), 6) << "the sunny side is shaded";
+  EXPECT_GT(shaded.g, shaded.r) << "the shadow is the ground's colour, darker";
+}
+
+TEST_F(WindowRender, WhatStandsBetweenCameraAndHeroFadesWhileItHidesHim) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();  // follows the hero from the south, high up
+  auto& sun = tw->CreateObject("Sun");
+  sun.transform().setRotation(engine::math::Euler(50, 30, 0));
+  sun.AddComponent<engine::Light>();
+  scene.AddShape(engine::PrimitiveShape::Box, {0, -0.1f, 0}, {30, 0.2f, 30}, {0.3f, 0.3f, 0.3f, 1});
+  engine::SceneObject& hero = scene.AddShape(engine::PrimitiveShape::Sphere, {0, 0.5f, 0}, {1, 1, 1}, Color::Red());
+  hero.setTag("Player");
+  // A tree: a tall green block just south of him, right across the line of sight.
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 2.5f, -2}, {2, 5, 1}, {0.1f, 0.8f, 0.1f, 1});
+  const Vector3 heroAt(0, 0.5f, 0), treeSide(0.7f, 1.0f, -2.5f);
+
+  Shoot(30);  // half a second: the fade has run
+  SCOPED_TRACE("screenshot: " + path);
+  Pixel seen = AtWorld(cam, heroAt);
+  EXPECT_GT(seen.r, seen.g) << "the hero does not show through the tree: " << seen.r << "," << seen.g;
+  EXPECT_GT(seen.g, 20) << "the tree is not drawn at all";
+
+  // Walked clear: the tree comes back whole.
+  hero.transform().setPosition({6, 0.5f, 0});
+  Shoot(30);
+  const Pixel tree = AtWorld(cam, treeSide);
+  EXPECT_GT(tree.g, 100);
+  EXPECT_LT(tree.r, 40) << "the tree is still faded after the hero left";
+}
