@@ -19,6 +19,13 @@ struct TestWorldOptions {
   float frameRate = 60.0f;
   std::unique_ptr<engine::KeyValueStore> store;  // null: in-memory
   std::string assetRoot;                         // empty: the shipped assets
+
+  // The defaults with the given store.
+  static TestWorldOptions WithStore(std::unique_ptr<engine::KeyValueStore> store) {
+    TestWorldOptions o;
+    o.store = std::move(store);
+    return o;
+  }
 };
 
 class TestWorld {

@@ -21,7 +21,7 @@ const char* kScene = R"({"objects": [{"name": "Hub", "position": [3, 0, 4], "com
    "bushSound": "sounds/Bush", "dungeonSound": "sounds/DungeonCue", "levelUpSound": "sounds/LevelUp"}]}]})";
 
 struct Cues {
-  explicit Cues(std::unique_ptr<engine::KeyValueStore> store = nullptr) : tw(Options(std::move(store))) {
+  explicit Cues(std::unique_ptr<engine::KeyValueStore> store = nullptr) : tw(test::TestWorldOptions::WithStore(std::move(store))) {
     audio = &tw->GetSystem<engine::AudioSystem>().UseRecordingBackend();
     tw.LoadScene(kScene);
     tw.Step();
@@ -29,11 +29,6 @@ struct Cues {
   AudioManager& manager() { return *AudioManager::instance; }
   std::vector<engine::AudioCall> Plays() { return audio->Calls(engine::AudioCallKind::Play); }
 
-  static test::TestWorldOptions Options(std::unique_ptr<engine::KeyValueStore> store) {
-    test::TestWorldOptions o;
-    o.store = std::move(store);
-    return o;
-  }
   test::TestWorld tw;
   engine::RecordingAudioBackend* audio = nullptr;
 };

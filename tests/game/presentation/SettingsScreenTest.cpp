@@ -40,7 +40,7 @@ std::string Scene() {
 }
 
 struct Game {
-  explicit Game(std::unique_ptr<engine::KeyValueStore> store) : tw(Options(std::move(store))) {
+  explicit Game(std::unique_ptr<engine::KeyValueStore> store) : tw(test::TestWorldOptions::WithStore(std::move(store))) {
     audio = &tw->GetSystem<engine::AudioSystem>().UseRecordingBackend();
     engine::EventSystem::current()->SetPointerFeed([this](engine::EventSystem& events) {
       if (tap) events.ProcessPointer(0, *tap, phase);
@@ -58,11 +58,6 @@ struct Game {
   bool Shown(const char* name) { return tw->Find(name, true)->activeInHierarchy(); }
   std::string SoundLabel() { return tw->Find("Sound Label", true)->GetComponent<engine::Text>()->text; }
 
-  static test::TestWorldOptions Options(std::unique_ptr<engine::KeyValueStore> store) {
-    test::TestWorldOptions o;
-    o.store = std::move(store);
-    return o;
-  }
   test::TestWorld tw;
   engine::RecordingAudioBackend* audio = nullptr;
   std::optional<Vector2> tap;
