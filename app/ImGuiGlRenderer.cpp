@@ -16,12 +16,15 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
+uniform int uDepthTested;
+uniform vec3 uDepthPlane;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
   gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+  if (uDepthTested == 1) gl_Position.z = dot(uDepthPlane, vec3(aPosition, 1.0));
 }
 )";
 constexpr const char* kFragment = R"(#version 330 core
@@ -34,6 +37,9 @@ void main() { oColor = vColor * texture(uTexture, vUv); }
 }  // namespace
 
 ImGuiGlRenderer::~ImGuiGlRenderer() { Shutdown(); }
+
+// Only a marker: Render reads the plane when it meets it.
+void ImGuiGlRenderer::DepthPlaneCallback(const ImDrawList*, const ImDrawCmd*) {}
 
 bool ImGuiGlRenderer::Init(std::string* error) {
   Shutdown();
@@ -109,6 +115,9 @@ void ImGuiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) 
   program_.Use();
   program_.Set("uProjection", projection);
   program_.Set("uTexture", 0);
+  program_.Set("uDepthTested", 0);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -122,6 +131,18 @@ void ImGuiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) 
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
                  list->IdxBuffer.Data, GL_STREAM_DRAW);
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback == &DepthPlaneCallback) {
+        const auto* plane = static_cast<const DepthPlane*>(cmd.UserCallbackData);
+        const bool tested = plane && plane->tested;
+        if (tested) {
+          glEnable(GL_DEPTH_TEST);
+          program_.Set("uDepthPlane", engine::Vector3(plane->a, plane->b, plane->c));
+        } else {
+          glDisable(GL_DEPTH_TEST);
+        }
+        program_.Set("uDepthTested", tested ? 1 : 0);
+        continue;
+      }
       if (cmd.UserCallback) {
         if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(list, &cmd);
         continue;
@@ -139,6 +160,8 @@ void ImGuiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) 
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Draws Dear ImGui's draw lists with OpenGL 3.3 through epoxy: the font atlas as a texture,
-// clip rectangles as scissors, textures named by their GL id.
+// clip rectangles as scissors, textures named by their GL id. What follows a `DepthPlane`
+// callback in a list is depth-tested against the world already drawn, at the depth of the
+// plane the callback carries.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -8,11 +10,23 @@
 #include "app/GlProgram.h"
 
 struct ImDrawData;
+struct ImDrawList;
+struct ImDrawCmd;
 
 namespace app {
 
 class ImGuiGlRenderer {
  public:
+  // The depth of a flat graphic in the world: window depth (GL's normalised -1..1) at draw-list
+  // point (x, y) is a·x + b·y + c, which holds exactly for a plane under any projection.
+  struct DepthPlane {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    bool tested = false;  // false: drawn over everything, as the interface is
+  };
+  // Marks a switch in a list: list->AddCallback(DepthPlaneCallback, plane), where the plane
+  // outlives the frame's Render.
+  static void DepthPlaneCallback(const ImDrawList* list, const ImDrawCmd* cmd);
+
   ~ImGuiGlRenderer();
   // Needs a current context and ImGui's context with its fonts added.
   bool Init(std::string* error);

@@ -58,6 +58,28 @@ bool HidesOwnGraphic(const engine::SceneObject& so) {
   return mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic;
 }
 
+// Unity's CompareFunction.Always: the graphic shows through whatever stands in front of it.
+constexpr int kZTestAlways = 8;
+
+bool DrawnOnTop(engine::Graphic& g) {
+  engine::Material* m = g.materialForRendering();
+  return m && m->HasProperty("_ZTest") && m->GetInt("_ZTest") == kZTestAlways;
+}
+
+// The plane through three corners, as window depth over draw-list points; false edge-on.
+bool PlaneThrough(const std::array<Vector3, 3>& p, ImGuiGlRenderer::DepthPlane& plane) {
+  const float det = p[0].x * (p[1].y - p[2].y) - p[0].y * (p[1].x - p[2].x) + (p[1].x * p[2].y - p[2].x * p[1].y);
+  if (!std::isfinite(det) || std::abs(det) < 1e-6f) return false;
+  // Cramer's rule on a·x + b·y + c = z for the three points.
+  plane.a = (p[0].z * (p[1].y - p[2].y) - p[0].y * (p[1].z - p[2].z) + (p[1].z * p[2].y - p[2].z * p[1].y)) / det;
+  plane.b = (p[0].x * (p[1].z - p[2].z) - p[0].z * (p[1].x - p[2].x) + (p[1].x * p[2].z - p[2].x * p[1].z)) / det;
+  plane.c = (p[0].x * (p[1].y * p[2].z - p[2].y * p[1].z) - p[0].y * (p[1].x * p[2].z - p[2].x * p[1].z) +
+             p[0].z * (p[1].x * p[2].y - p[2].x * p[1].y)) /
+            det;
+  plane.tested = true;
+  return std::isfinite(plane.a) && std::isfinite(plane.b) && std::isfinite(plane.c);
+}
+
 bool IsCutout(engine::Graphic& g) {
   engine::Material* m = g.materialForRendering();
   return m && m->HasProperty("_StencilComp") && m->GetInt("_StencilComp") == kStencilNotEqual;
@@ -135,6 +157,7 @@ void UiPainter::Paint(engine::World& world, ImDrawList& list, const Vector2& pix
   // Font heights are known once the atlas is built.
   if (faces_[0]->FontSize > 0.0f && faces_[0]->Ascent > 0.0f) metrics_.ascent = faces_[0]->Ascent / faces_[0]->FontSize;
   world_ = &world;
+  depthPlanes_.clear();
   pixels_ = pixels;
   toDrawList_ = toDrawList;
   if (spritesFrom_ != &world) {
@@ -168,17 +191,28 @@ void UiPainter::Paint(engine::World& world, ImDrawList& list, const Vector2& pix
       if (a.distance != b.distance) return a.distance > b.distance;
       return a.key < b.key;
     });
+    const engine::Matrix4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
     for (const Entry& e : entries) {
       const auto corners = e.graphic->rectTransform()->GetWorldCorners();
       Quad q;
+      std::array<Vector3, 3> depths;
       bool visible = true;
       for (size_t i = 0; i < 4; ++i) {
         const Vector3 s = camera->WorldToScreenPoint(corners[i]);
         if (s.z <= camera->nearClipPlane) visible = false;
         q[i] = Vector2(s.x, pixels.y - s.y) * toDrawList;
+        const engine::Vector4 clip = viewProj * engine::Vector4(corners[i], 1.0f);
+        if (i < 3) depths[i] = Vector3(q[i], clip.w != 0.0f ? clip.z / clip.w : 0.0f);
       }
-      if (visible) PaintGraphic(*e.graphic, list, q, false);
+      if (!visible) continue;
+      ImGuiGlRenderer::DepthPlane plane;
+      if (!DrawnOnTop(*e.graphic) && !PlaneThrough(depths, plane)) continue;  // seen edge-on
+      list.AddCallback(&ImGuiGlRenderer::DepthPlaneCallback, &depthPlanes_.emplace_back(plane));
+      PaintGraphic(*e.graphic, list, q, false);
     }
+    // The interface that follows draws over everything.
+    if (!depthPlanes_.empty())
+      list.AddCallback(&ImGuiGlRenderer::DepthPlaneCallback, &depthPlanes_.emplace_back());
   }
 
   for (engine::Graphic* g : ui->ScreenDrawOrder()) {

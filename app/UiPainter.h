@@ -1,15 +1,18 @@
 #pragma once
 // Paints the World's canvases into a Dear ImGui draw list: world-space canvases first, placed
-// through the camera, then the screen-space ones back to front. Images are their sprite's shape
+// through the camera and depth-tested against the world (unless their material's `_ZTest` is
+// 8, Always), then the screen-space ones back to front over everything. Images are their sprite's shape
 // (or PNG) in the image's colour, cut down to their fill; texts are laid out with the window's
 // fonts, one draw per styled run. Canvas-group alpha, masks (clipping) and stencil cut-outs
 // (drawing everywhere but the mask) are honoured.
 #include <epoxy/gl.h>
 
 #include <array>
+#include <deque>
 #include <string>
 #include <unordered_map>
 
+#include "app/ImGuiGlRenderer.h"
 #include "app/TextLayout.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -72,6 +75,8 @@ class UiPainter {
   std::unordered_map<std::string, SpriteSlot> sprites_;
   const engine::World* spritesFrom_ = nullptr;
   std::unordered_map<std::string, GLuint> textures_;  // by file path; 0 when it failed to load
+  // This frame's world graphics' depths; the draw list points at them until it is drawn.
+  std::deque<ImGuiGlRenderer::DepthPlane> depthPlanes_;
 };
 
 }  // namespace app

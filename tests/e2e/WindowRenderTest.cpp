@@ -18,6 +18,7 @@
 #include "engine/reflect/TypeOf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -358,4 +359,41 @@ TEST_F(WindowRender, WhatStandsBetweenCameraAndHeroFadesWhileItHidesHim) {
   const Pixel tree = AtWorld(cam, treeSide);
   EXPECT_GT(tree.g, 100);
   EXPECT_LT(tree.r, 40) << "the tree is still faded after the hero left";
+}
+
+// A building's panel stands in the world: what is in front of it hides it, unless it is meant
+// to show through.
+TEST_F(WindowRender, WorldSpacePanelsAreHiddenByWhatStandsInFrontOfThem) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  cam.transform().setPosition({0, 1, -8});
+  cam.transform().LookAt(Vector3(0, 1, 0));
+  auto addPanel = [&](float x, const Color& color, engine::Material* material) {
+    auto& canvasObject = tw->CreateObject("Panel", nullptr, engine::TypeOf<engine::RectTransform>());
+    canvasObject.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+    auto& rt = dynamic_cast<engine::RectTransform&>(canvasObject.transform());
+    rt.setSizeDelta({2, 2});
+    rt.setPosition({x, 1, 0});
+    auto& image = scene.AddRect("Face", &rt, {0.5f, 0.5f}, {2, 2}).sceneObject().AddComponent<engine::Image>();
+    image.color = color;
+    image.material = material;
+  };
+  auto& sun = tw->CreateObject("Sun");
+  sun.transform().setRotation(engine::math::Euler(20, 0, 0));
+  sun.AddComponent<engine::Light>();
+  engine::Material onTop;
+  onTop.SetInt("_ZTest", 8);
+  addPanel(-1.5f, Color::Red(), nullptr);
+  addPanel(1.5f, {1, 0, 1, 1}, &onTop);
+  // A wall in front of the lower half of both panels.
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 0.25f, -2}, {8, 1.5f, 0.2f}, {0.1f, 0.1f, 0.9f, 1});
+
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  const Pixel redTop = AtWorld(cam, {-1.5f, 1.7f, 0}), redLow = AtWorld(cam, {-1.5f, 0.3f, 0});
+  EXPECT_TRUE(Near(redTop, Color::Red(), 2)) << "the panel is not drawn";
+  EXPECT_GT(redLow.b, 150) << "the wall in front does not hide the panel";
+  EXPECT_LT(redLow.r, 60);
+  const Pixel pinkLow = AtWorld(cam, {1.5f, 0.3f, 0});
+  EXPECT_TRUE(Near(pinkLow, {1, 0, 1, 1}, 2)) << "a panel meant to be on top is hidden";
 }
