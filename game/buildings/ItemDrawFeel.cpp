@@ -25,12 +25,8 @@ bool ItemDrawFeel::HasLevel(int _damage) const {
 
 int ItemDrawFeel::CheckFail(int _damage) {
   if (_damage == 0) return 1;
-  if (!HasLevel(_damage)) {
-    // An authoring gap: the node has no entry for this tool level. Nothing is drawn.
-    Log::Warning("ItemDrawFeel on '" + sceneObject().name() + "' has no yield for tool level " +
-                 std::to_string(_damage));
-    return 0;
-  }
+  // No entry for this tool level: nothing is drawn (the hand makes no strike of it).
+  if (!HasLevel(_damage)) return 0;
   length = DrawFromRange(range[static_cast<size_t>(_damage - 1)]);
   return length;
 }

@@ -94,12 +94,27 @@ void MaterialTaker::CheckIfAlreadyCompleted() {
   initialAmountNeeded.clear();
   Step* step = Current();
   if (!step) return;
+  bool restored = false;
   for (size_t i = 0; i < step->needs.size(); ++i) {
     InventoryItem& need = step->needs[i];
     initialAmountNeeded.push_back(need.amount);
-    if (KeepsProgress() && store && store->CheckIfKeyExist(NeedKey(i)))
+    if (KeepsProgress() && store && store->CheckIfKeyExist(NeedKey(i))) {
       need.amount = initialAmountNeeded[i] - store->LoadInt(NeedKey(i));
+      restored = true;
+    }
   }
+  // The game ended between the last deposit of a step and its completion: the materials are
+  // in, so the step completes now, or the station would wait for good for nothing more.
+  if (restored && AllNeedsMet(*step)) {
+    ready = false;
+    Invoke("StepCompleted", kStepCompletedDelay);
+  }
+}
+
+bool MaterialTaker::AllNeedsMet(const Step& step) {
+  for (const InventoryItem& need : step.needs)
+    if (need.amount > 0) return false;
+  return true;
 }
 
 void MaterialTaker::OnTriggerEnter(engine::Collider& other) {
@@ -169,9 +184,7 @@ void MaterialTaker::SetInfo() {
 
 void MaterialTaker::CheckForCompletion() {
   const Step* step = Current();
-  if (!step) return;
-  for (const InventoryItem& need : step->needs)
-    if (need.amount > 0) return;
+  if (!step || !AllNeedsMet(*step)) return;
   playerInside = false;
   if (info) info->Completed();
   ready = false;

@@ -92,6 +92,8 @@ class MaterialTaker : public Behaviour {
   void RebuildInitialAmounts();
   void Rearm();
   void RequestInterstitial();
+  // Nothing is missing any more (a stored deposit above the need counts as met).
+  static bool AllNeedsMet(const Step& step);
   std::string Key(const std::string& suffix = "") const { return kKeyPrefix + id + suffix; }
   std::string NeedKey(size_t i) const { return Key("needs" + std::to_string(i)); }
   bool KeepsProgress() const { return id != kAdId; }

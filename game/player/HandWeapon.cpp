@@ -27,7 +27,9 @@ void HandWeapon::OnTriggerEnter(engine::Collider& other) {
     // Nodes count tool levels in whole numbers.
     const int level = static_cast<int>(damage);
     if (FarmableMaterial* node = target->farmableMaterial.get()) node->damage = level;
-    if (ItemDrawFeel* draw = target->itemDrawFeel.get()) {
+    ItemDrawFeel* draw = target->itemDrawFeel.get();
+    // A tool level the node has no yield for is no strike at all: nothing shows, nothing fails.
+    if (draw && draw->HasLevel(level)) {
       if (draw->CheckFail(level) <= 0) {
         target->OnHitFail.Invoke();
         if (interactions) interactions->CutFailAnimation();

@@ -27,14 +27,19 @@ void InteractionManager::Start() {
 }
 
 void InteractionManager::Update() {
-  // Out of control (knocked back, walked by a script, dead) the hand is emptied every frame;
-  // what is in front of the hero is still tracked, and applied once it changes.
+  // Out of control (knocked back, walked by a script, dead) the hand is emptied every frame and
+  // counts as applied `none`; what is in front of the hero is still tracked, so when control
+  // comes back in front of the same tree or enemy its interaction is applied again.
   MovementController* hero = movementController.get();
-  if (hero && !hero->active) Apply(InteractionType::none);
-  Probe();
+  const bool inControl = !hero || hero->active;
+  if (!inControl) {
+    Apply(InteractionType::none);
+    previousInteraction = InteractionType::none;
+  }
+  Probe(inControl);
 }
 
-void InteractionManager::Probe() {
+void InteractionManager::Probe(bool apply) {
   Transform& me = transform();
   const Vector3 centre = me.position() + me.forward() * offsetZ + Vector3(0.0f, offsetY, 0.0f);
   const std::vector<engine::Collider*> found = engine::Physics::OverlapBox(centre, size * 0.5f, me.rotation(), layerMask);
@@ -50,7 +55,7 @@ void InteractionManager::Probe() {
     previousColl = first;
   }
 
-  if (currentInteraction == previousInteraction) return;
+  if (!apply || currentInteraction == previousInteraction) return;
   previousInteraction = currentInteraction;
   OnInteractionChanged.Invoke(currentInteraction);
   Apply(currentInteraction);

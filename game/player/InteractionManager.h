@@ -45,7 +45,8 @@ class InteractionManager : public Behaviour {
   void CutFailAnimation();
 
  private:
-  void Probe();
+  // Tracks what is in front of the hero; applies a change only when `apply`.
+  void Probe(bool apply);
   void Apply(InteractionType interaction);
   // The per-level damage of the tool at that index, counted from 1.
   float ToolDamage(int toolIndex) const;

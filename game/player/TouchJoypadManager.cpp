@@ -231,8 +231,9 @@ void TouchJoypadManager::ReadAxes() {
     controllerData.Clear();
     if (TouchJoypad* j = controllerData.joypad.get()) {
       // Letting go of the keys or the stick raises no release, but the hero must hear that the
-      // direction went back to zero, or he would run on by himself.
-      if (j->resetOnRelease) j->joypadEvent.Invoke(j, Vector2(0.0f));
+      // direction went back to zero, or he would run on by himself: whatever the joystick's
+      // reset-on-release says, which is about a lifted finger's knob.
+      j->joypadEvent.Invoke(j, Vector2(0.0f));
       j->ResetSilently();
     }
     controllerData.joypad.reset();

@@ -9,6 +9,7 @@
 
 #include "buildings/AxeForge.h"
 #include "buildings/BaseCampfire.h"
+#include "buildings/Building.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/ItemDrawFeel.h"
 #include "buildings/PickaxeForge.h"
@@ -22,6 +23,7 @@
 #include "core/MaterialManager.h"
 #include "core/UIManager.h"
 #include "player/AttributeManager.h"
+#include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/MovementController.h"
 #include "support/TestWorld.h"
@@ -151,6 +153,49 @@ TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
   EXPECT_TRUE(trunk->enabled());
   tw.Advance(5.0f);
   EXPECT_GT(wood(), felledWith) << "the grown-back tree takes strikes again";
+}
+
+TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullSize) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  auto* campfire = tw->FindFirst<BaseCampfire>();
+  ASSERT_NE(campfire, nullptr);
+  for (const char* name : {"Hut", "Tent"}) {
+    SCOPED_TRACE(name);
+    SceneObject* building = tw->Find(name, true);
+    ASSERT_NE(building, nullptr);
+    Transform& model = building->GetComponent<Building>()->buildingMesh->transform();
+    ASSERT_FALSE(building->activeSelf());
+    ASSERT_EQ(model.localScale(), Vector3(0.0f));
+
+    campfire->UnlockNextBuilding();
+    tw.Step(6);
+    EXPECT_TRUE(building->activeSelf());
+    EXPECT_GT(model.localScale().y, 0.0f) << "it grows";
+    EXPECT_LT(model.localScale().y, 1.0f) << "from nothing";
+    tw.Advance(1.5f);
+    EXPECT_LT(glm::length(model.localScale() - Vector3(1.0f)), 1e-4f) << "and stands at full size";
+  }
+}
+
+TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  auto* bar = tw->FindFirst<ExperienceBar>();
+  ASSERT_NE(bar, nullptr);
+  SceneObject* panel = bar->panel.get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "hidden until a level-up";
+
+  const int level = bar->level;
+  bar->GainExperience(ExperienceBar::ExperienceCurve(level), Vector3(0.0f));
+  for (int f = 0; f < 60 * 20 && bar->level == level; ++f) tw.Step();
+  ASSERT_EQ(bar->level, level + 1);
+  tw.Advance(0.5f);
+  EXPECT_TRUE(panel->activeInHierarchy()) << "the panel is up";
+  EXPECT_EQ(panel->transform().localScale(), Vector3(1.0f));
+  tw.Advance(3.0f);
+  EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "and put away again";
 }
 
 }  // namespace

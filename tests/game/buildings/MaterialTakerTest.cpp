@@ -143,6 +143,47 @@ TEST(MaterialTakerTest, ARestartInTheMiddleOfAStepRestoresEveryDeposit) {
   EXPECT_EQ(g.rowText("station", 1), "10/60");
 }
 
+TEST(MaterialTakerTest, AGameEndedBetweenTheLastDepositAndTheStepCompletingCompletesItAtTheNextStart) {
+  struct Case {
+    const char* what;
+    std::vector<StepDef> steps;
+    int stepAfter;  // -1: the station retired
+  };
+  const Case cases[] = {
+      {"a middle step", {{0, {{"Wood", 5}, {"Stone", 3}}}, {0, {{"Wood", 40}}}}, 1},
+      {"the last step", {{0, {{"Wood", 5}, {"Stone", 3}}}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempStoreFile file("met");
+    {
+      Game g({Taker(c.steps)}, file.Open());
+      g.Give("Wood", 5);
+      g.Give("Stone", 3);
+      g.Enter("station");
+      MaterialTaker& t = g.taker("station");
+      while (t.ready) g.tw.Step();
+      g.tw.Step();  // the frame's deposits are saved
+      ASSERT_TRUE(g.events("station").raised.empty()) << "the game ends before the step completes";
+    }
+    Game g({Taker(c.steps)}, file.Open());
+    MaterialTaker& t = g.taker("station");
+    g.tw.Advance(1.0f);
+    EXPECT_EQ(g.events("station").Count("step"), 1);
+    if (c.stepAfter < 0) {
+      EXPECT_EQ(g.events("station").Count("all"), 1);
+      EXPECT_TRUE(g.tw.store().HasKey("materialtakerforge"));
+      EXPECT_FALSE(g.object("station-marker").activeSelf());
+    } else {
+      EXPECT_EQ(t.CurrentStep(), c.stepAfter);
+      EXPECT_EQ(g.tw.store().GetInt("materialtakerforgestep"), c.stepAfter);
+      EXPECT_EQ(t.GetCurrentAmountNeeded(0), 40);
+      g.tw.Advance(3.0f);
+      EXPECT_TRUE(t.ready) << "the next step takes materials";
+    }
+  }
+}
+
 TEST(MaterialTakerTest, AnAdTakerKeepsItsStepButRestartsItsDepositsAndSharedIdsShareEveryKey) {
   TempStoreFile file("ad");
   const std::vector<StepDef> steps = {{0, {{"Wood", 5}}}, {0, {{"Wood", 40}, {"Stone", 40}}}};

@@ -85,6 +85,22 @@ TEST(ResourceNode, AStrikeTheToolLevelDoesNotAllowRaisesOnlyTheFailPath) {
   EXPECT_NEAR(sounds[0].second, 0.4f, 1e-5f);
 }
 
+TEST(ResourceNode, AToolLevelBeyondTheYieldTableIsNoStrikeAtAll) {
+  Game g({Rock()});  // yields for levels 1 and 2 only
+  engine::FeedbackPlayer& camera = ForgeCamera(g, "rock");
+  g.TakeSounds();
+  const int warnings = g.tw.log().Count(engine::LogType::Warning);
+  g.Strike("rock", 3);
+  g.tw.Step();
+  EXPECT_TRUE(g.tally("rock").raised.empty()) << "neither a hit nor a fail";
+  EXPECT_TRUE(g.TakeSounds().empty());
+  EXPECT_FALSE(camera.IsPlaying());
+  EXPECT_FALSE(g.animator().IsInState(0, "Bounce"));
+  EXPECT_EQ(g.node("rock").health, 10);
+  EXPECT_EQ(g.held("Stone"), 0);
+  EXPECT_EQ(g.tw.log().Count(engine::LogType::Warning), warnings);
+}
+
 TEST(ResourceNode, HealthStopsAtOneAndEveryUnitThatLeavesItThereRaisesDead) {
   struct Case {
     const char* what;

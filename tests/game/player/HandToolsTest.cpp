@@ -104,6 +104,49 @@ TEST(HandTools, WalkingFromATreeIntoAnEnemySwapsTheAxeForTheSwordWithoutAnEmptyH
   EXPECT_EQ(p.hands->activeObj, -1);
 }
 
+TEST(HandTools, OutOfControlTheHandIsEmptyAndBackInControlTheSameTargetPutsTheToolBack) {
+  enum class Loss { knockback, pause, walk };
+  struct Case {
+    const char* name;
+    const char* interaction;
+    Loss loss;
+    int tool;
+    const char* swing;
+  };
+  for (const Case c : {Case{"tree, knockback", "cut", Loss::knockback, HandObjectManager::kAxeIndex, "cutting"},
+                       Case{"tree, pause", "cut", Loss::pause, HandObjectManager::kAxeIndex, "cutting"},
+                       Case{"tree, walk", "cut", Loss::walk, HandObjectManager::kAxeIndex, "cutting"},
+                       Case{"enemy, knockback", "attack", Loss::knockback, HandObjectManager::kSwordIndex, "attacking"},
+                       Case{"enemy, walk", "attack", Loss::walk, HandObjectManager::kSwordIndex, "attacking"}}) {
+    SCOPED_TRACE(c.name);
+    test::TestWorld tw;
+    tw.LoadScene(HeroScene({}, Node("target", c.interaction, 1.5f)));
+    HeroParts p(tw.world());
+    tw.Step();
+    ASSERT_EQ(p.hands->activeObj, c.tool);
+
+    switch (c.loss) {
+      case Loss::knockback:
+        p.hero->Knockback(Vector3(0.0f), false);
+        p.body->setVelocity(Vector3(0.0f));  // thrown against something: he stays where he stood
+        break;
+      case Loss::pause: p.hero->Cinematic(0.5f); break;
+      case Loss::walk: p.hero->MovePlayerToDestination(nullptr, false, 0.5f); break;
+    }
+    tw.Step(5);
+    EXPECT_EQ(p.hands->activeObj, -1) << "out of control the hand is empty";
+    EXPECT_FALSE(p.animator->GetBool(c.swing));
+    const Interaction front = std::string(c.interaction) == "cut" ? Interaction::cut : Interaction::attack;
+    EXPECT_EQ(p.probe->currentInteraction, front) << "what is in front is still tracked";
+
+    if (c.loss == Loss::walk) p.hero->EnableController();  // the walk's end gives control back
+    ASSERT_TRUE(StepUntil(tw, [&] { return p.hero->active; }));
+    tw.Step();
+    EXPECT_EQ(p.hands->activeObj, c.tool) << "the same target puts the tool back in his hand";
+    EXPECT_TRUE(p.animator->GetBool(c.swing));
+  }
+}
+
 TEST(HandTools, EachStrikeDealsTheToolLevelPlusOne) {
   struct Case {
     const char* interaction;

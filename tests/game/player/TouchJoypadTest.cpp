@@ -197,32 +197,35 @@ TEST(TouchJoypad, TheMouseDrivesAJoystickLikeAFinger) {
 }
 
 TEST(TouchJoypad, TheAxesTakeTheFirstJoystickWithoutReleaseEvents) {
-  TouchFixture f;
-  f.script()
-      .TouchDown(0, 0, kDown)
-      .TouchMove(1, 0, kDown + Units(0, 75))
-      .HoldKey(2, KeyCode::RightArrow, 3)
-      .TouchMove(6, 0, kDown + Units(0, 20))
-      .TouchUp(7, 0, kDown);
-  f.PlayTo(1);
-  TouchJoypad& j = *f.left();
-  ASSERT_EQ(f.recorder.last(), "Move (0.00, 1.00)");
+  for (bool resetOnRelease : {true, false}) {
+    SCOPED_TRACE(resetOnRelease);
+    TouchFixture f(TouchScene(resetOnRelease));
+    f.script()
+        .TouchDown(0, 0, kDown)
+        .TouchMove(1, 0, kDown + Units(0, 75))
+        .HoldKey(2, KeyCode::RightArrow, 3)
+        .TouchMove(6, 0, kDown + Units(0, 20))
+        .TouchUp(7, 0, kDown);
+    f.PlayTo(1);
+    TouchJoypad& j = *f.left();
+    ASSERT_EQ(f.recorder.last(), "Move (0.00, 1.00)");
 
-  f.PlayTo(4);
-  EXPECT_TRUE(j.active);
-  EXPECT_FALSE(j.Visible()) << "hidden while the axes hold it";
-  EXPECT_EQ(f.manager().controllerData.joypad.get(), &j);
-  EXPECT_EQ(f.manager().touchData[0].joypad.get(), nullptr) << "taken from the finger";
-  EXPECT_EQ(f.recorder.Count("Move (1.00, 0.00)"), 3);
+    f.PlayTo(4);
+    EXPECT_TRUE(j.active);
+    EXPECT_FALSE(j.Visible()) << "hidden while the axes hold it";
+    EXPECT_EQ(f.manager().controllerData.joypad.get(), &j);
+    EXPECT_EQ(f.manager().touchData[0].joypad.get(), nullptr) << "taken from the finger";
+    EXPECT_EQ(f.recorder.Count("Move (1.00, 0.00)"), 3);
 
-  // Key up, then the finger moves and lifts: the joystick is free and stays quiet, except for
-  // the one zero direction that stops whoever it steered.
-  f.PlayTo(7);
-  EXPECT_FALSE(j.active);
-  EXPECT_EQ(j.socket->anchoredPosition(), j.initialPosition);
-  EXPECT_EQ(f.recorder.Count("Move released"), 0);
-  EXPECT_EQ(f.recorder.Count("Move (0.00, 0.00)"), 1);
-  EXPECT_EQ(f.recorder.last(), "Move (0.00, 0.00)");
+    // Key up, then the finger moves and lifts: the joystick is free and stays quiet, except for
+    // the one zero direction that stops whoever it steered, whether or not it resets on release.
+    f.PlayTo(7);
+    EXPECT_FALSE(j.active);
+    EXPECT_EQ(j.socket->anchoredPosition(), j.initialPosition);
+    EXPECT_EQ(f.recorder.Count("Move released"), 0);
+    EXPECT_EQ(f.recorder.Count("Move (0.00, 0.00)"), 1);
+    EXPECT_EQ(f.recorder.last(), "Move (0.00, 0.00)");
+  }
 }
 
 TEST(TouchJoypad, AFingerOverOtherControlsLeavesTheJoysticks) {
