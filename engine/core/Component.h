@@ -53,16 +53,6 @@ class Component : public Object {
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
 
-  // Lifecycle bookkeeping, owned by the World.
-  struct LifeState {
-    bool awoken = false;
-    bool live = false;      // OnEnable called and OnDisable not yet
-    bool started = false;
-    bool pendingStart = false;
-    bool destroying = false;
-    int listSlot[3] = {-1, -1, -1};  // Update, FixedUpdate, LateUpdate
-  };
-  LifeState& life() { return life_; }
   uint32_t hookMask() const;
 
  protected:
@@ -71,6 +61,16 @@ class Component : public Object {
  private:
   friend class SceneObject;
   friend class World;
+  friend class Lifecycle;
+  // Lifecycle bookkeeping, kept by the World's lifecycle.
+  struct LifeState {
+    bool awoken = false;
+    bool live = false;      // OnEnable called and OnDisable not yet
+    bool started = false;
+    bool pendingStart = false;
+    bool destroying = false;
+    int listSlot[3] = {-1, -1, -1};  // Update, FixedUpdate, LateUpdate
+  };
   SceneObject* owner_ = nullptr;
   bool enabled_ = true;
   LifeState life_;

@@ -79,6 +79,7 @@ class SceneObject : public Object {
 
  private:
   friend class World;
+  friend class Lifecycle;
   friend class Transform;
   SceneObject(World& world, std::string name);
   template <class T>

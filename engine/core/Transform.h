@@ -73,6 +73,7 @@ class Transform : public Component {
  private:
   friend class SceneObject;
   friend class World;
+  friend class Lifecycle;
   void MarkChanged();
   void DetachFromParent();
 

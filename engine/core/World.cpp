@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Lifecycle.h"
 #include "engine/core/ResetList.h"
 #include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
@@ -32,6 +33,7 @@ World::World(WorldOptions options)
       delayed_(std::make_unique<DelayedCalls>()),
       tweens_(std::make_unique<TweenRunner>()),
       strictContent_(options.strictContent) {
+  life_ = std::make_unique<Lifecycle>(*this);
   previous_ = currentWorld;
   currentWorld = this;
   log_->SetStderrSink(options.logToStderr);
@@ -126,7 +128,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent, const Type
 
 void World::Destroy(Object* target, float delay) {
   if (!target || !target->alive()) return;
-  pendingDestroy_.push_back({Ref<Object>(target), static_cast<float>(Time::timeAsDouble) + std::max(0.0f, delay)});
+  life_->QueueDestroy(*target, static_cast<float>(Time::timeAsDouble) + std::max(0.0f, delay));
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
@@ -259,156 +261,18 @@ void World::UnloadScene(Scene& s) {
 
 // ---------------------------------------------------------------- lifecycle
 
-void World::SuspendAwake() { ++awakeSuspended_; }
-
-void World::ResumeAwake() {
-  if (awakeSuspended_ == 0 || --awakeSuspended_ > 0) return;
-  // Awake and OnEnable run per component in creation order; a hook may create more objects.
-  for (size_t i = 0; i < pendingAwake_.size(); ++i) {
-    Component* c = pendingAwake_[i].get();
-    if (c) RefreshComponent(*c);
-  }
-  pendingAwake_.clear();
-}
-
-void World::ComponentAdded(Component& c) { RefreshComponent(c); }
-
-void World::RefreshComponent(Component& c) {
-  if (c.life_.destroying) return;
-  SceneObject& so = *c.owner_;
-  if (!so.activeInHierarchy_ || so.destroying_) {
-    if (c.life_.live) GoDormant(c);
-    return;
-  }
-  if (!c.life_.awoken) {
-    if (awakeSuspended_ > 0) {
-      pendingAwake_.emplace_back(&c);
-      return;
-    }
-    c.life_.awoken = true;
-    if (c.hookMask() & kHookAwake) c.Awake();
-    if (!c.alive() || c.life_.destroying || !so.activeInHierarchy_) return;
-  }
-  if (c.enabled_ && !c.life_.live)
-    GoLive(c);
-  else if (!c.enabled_ && c.life_.live)
-    GoDormant(c);
-}
-
-void World::GoLive(Component& c) {
-  c.life_.live = true;
-  const uint32_t mask = c.hookMask();
-  if (c.life_.started) {
-    if (mask & kHookUpdate) AddToList(c, kUpdateList);
-    if (mask & kHookFixedUpdate) AddToList(c, kFixedList);
-    if (mask & kHookLateUpdate) AddToList(c, kLateList);
-  } else if (!c.life_.pendingStart) {
-    c.life_.pendingStart = true;
-    pendingStart_.emplace_back(&c);
-  }
-  if (mask & kHookOnEnable) c.OnEnable();
-}
-
-void World::GoDormant(Component& c) {
-  c.life_.live = false;
-  RemoveFromList(c, kUpdateList);
-  RemoveFromList(c, kFixedList);
-  RemoveFromList(c, kLateList);
-  if (c.hookMask() & kHookOnDisable) c.OnDisable();
-}
-
-void World::ActivityChanged(SceneObject& root, bool nowActive) {
-  // Collect first: hooks may reshape the hierarchy while we walk it.
-  std::vector<Ref<SceneObject>> subtree;
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    subtree.emplace_back(o);
-    const auto& kids = o->transform().children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
-  }
-  for (auto& ref : subtree) {
-    SceneObject* o = ref.get();
-    if (!o) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : o->components_) comps.emplace_back(c.get());
-    for (auto& cref : comps) {
-      Component* c = cref.get();
-      if (!c) continue;
-      if (!nowActive) routines_->StopAll(c->instanceId());
-      RefreshComponent(*c);
-    }
-  }
-}
-
-void World::AddToList(Component& c, ListKind k) {
-  int& slot = c.life_.listSlot[k];
-  if (slot >= 0) return;
-  slot = static_cast<int>(lists_[k].size());
-  lists_[k].push_back(&c);
-}
-
-void World::RemoveFromList(Component& c, ListKind k) {
-  int& slot = c.life_.listSlot[k];
-  if (slot < 0) return;
-  lists_[k][static_cast<size_t>(slot)] = nullptr;
-  slot = -1;
-  listHoles_[k] = true;
-}
-
-void World::CompactList(ListKind k) {
-  if (!listHoles_[k] || iterating_[k] > 0) return;
-  auto& list = lists_[k];
-  size_t w = 0;
-  for (size_t r = 0; r < list.size(); ++r) {
-    if (!list[r]) continue;
-    list[w] = list[r];
-    list[w]->life_.listSlot[k] = static_cast<int>(w);
-    ++w;
-  }
-  list.resize(w);
-  listHoles_[k] = false;
-}
-
-template <class Fn>
-void World::RunList(ListKind k, Fn&& fn) {
-  // Components added while the list runs wait for the next pass; removed ones leave a hole.
-  ++iterating_[k];
-  const size_t n = lists_[k].size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = lists_[k][i];
-    if (c) fn(*c);
-  }
-  --iterating_[k];
-  CompactList(k);
-}
-
-void World::RunPendingStarts() {
-  // Start runs once, before the first Update, for components that are live at this point.
-  // Components that become live during a Start are started in the same pass.
-  for (size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i].get();
-    if (!c) continue;
-    c->life_.pendingStart = false;
-    if (!c->life_.live || c->life_.started) continue;
-    c->life_.started = true;
-    if (c->hookMask() & kHookStart) c->Start();
-    if (c->alive() && c->life_.live) {
-      const uint32_t mask = c->hookMask();
-      if (mask & kHookUpdate) AddToList(*c, kUpdateList);
-      if (mask & kHookFixedUpdate) AddToList(*c, kFixedList);
-      if (mask & kHookLateUpdate) AddToList(*c, kLateList);
-    }
-  }
-  pendingStart_.clear();
-}
+void World::SuspendAwake() { life_->SuspendAwake(); }
+void World::ResumeAwake() { life_->ResumeAwake(); }
+void World::ComponentAdded(Component& c) { life_->Refresh(c); }
+void World::RefreshComponent(Component& c) { life_->Refresh(c); }
+void World::ActivityChanged(SceneObject& root, bool nowActive) { life_->ActivityChanged(root, nowActive); }
+size_t World::updateListSize() const { return life_->listSize(Lifecycle::kUpdateList); }
 
 void World::RunFixedSteps() {
   int steps = 0;
   while (Time::FixedStepDue() && steps < kMaxFixedStepsPerFrame) {
     Time::BeginFixedStep();
-    RunList(kFixedList, [](Component& c) { c.FixedUpdate(); });
+    life_->RunList(Lifecycle::kFixedList, [](Component& c) { c.FixedUpdate(); });
     for (WorldSystem* s : Systems()) s->FixedStep();
     routines_->TickFixed();
     Time::EndFixedStep();
@@ -428,126 +292,39 @@ void World::Step(float dt) {
   frameSystems_ = systemOrder_;
   for (WorldSystem* s : Systems()) s->BeginFrame();
   sceneManager_->Poll();
-  RunPendingStarts();
+  life_->RunPendingStarts();
   RunFixedSteps();
-  RunPendingStarts();
-  RunList(kUpdateList, [](Component& c) { c.Update(); });
+  life_->RunPendingStarts();
+  life_->RunList(Lifecycle::kUpdateList, [](Component& c) { c.Update(); });
   routines_->TickUpdate();
   delayed_->Tick();
   for (WorldSystem* s : Systems()) s->AfterUpdate();
   tweens_->Tick(Time::deltaTime, Time::unscaledDeltaTime);
-  RunList(kLateList, [](Component& c) { c.LateUpdate(); });
+  life_->RunList(Lifecycle::kLateList, [](Component& c) { c.LateUpdate(); });
   for (WorldSystem* s : Systems()) s->LateFrame();
   for (WorldSystem* s : Systems()) s->EndFrame();
   routines_->TickEndOfFrame();
-  ProcessDestroys();
+  life_->ProcessDestroys(static_cast<float>(Time::timeAsDouble));
   store_->Flush();
   currentWorld = outer;
 }
 
 // ---------------------------------------------------------------- destruction
 
-void World::ProcessDestroys() {
-  const float now = static_cast<float>(Time::timeAsDouble);
-  // OnDestroy may destroy more; those due now are handled in the same pass.
-  for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-    if (pendingDestroy_[i].due > now + 1e-5f) continue;
-    Object* o = pendingDestroy_[i].target.get();
-    pendingDestroy_[i].target.reset();
-    if (!o) continue;
-    if (auto* so = dynamic_cast<SceneObject*>(o))
-      DestroyImmediate(*so);
-    else if (auto* c = dynamic_cast<Component*>(o))
-      DestroyComponentImmediate(*c);
-  }
-  pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                       [](const PendingDestroy& p) { return !p.target; }),
-                        pendingDestroy_.end());
-}
-
-void World::ForgetComponent(Component& c) {
-  RemoveFromList(c, kUpdateList);
-  RemoveFromList(c, kFixedList);
-  RemoveFromList(c, kLateList);
-  routines_->StopAll(c.instanceId());
-  delayed_->CancelAll(c.instanceId());
-  tweens_->Kill(c.instanceId());
-}
-
-void World::DestroyComponentImmediate(Component& c, bool runHooks) {
-  if (c.life_.destroying || dynamic_cast<Transform*>(&c)) return;  // a transform goes with its object
-  c.life_.destroying = true;
-  if (runHooks) {
-    if (c.life_.live) GoDormant(c);
-    if (c.life_.awoken && (c.hookMask() & kHookOnDestroy)) c.OnDestroy();
-  }
-  c.life_.live = false;
-  ForgetComponent(c);
-  c.MarkDestroyed();
-  auto& comps = c.owner_->components_;
-  for (auto it = comps.begin(); it != comps.end(); ++it)
-    if (it->get() == &c) {
-      comps.erase(it);
-      break;
-    }
-}
-
 void World::DestroyImmediate(SceneObject& so, bool runHooks) {
   if (so.destroying_) return;
-  DestroyTree(so, runHooks);
+  life_->DestroyTree(so, runHooks);
 }
 
-void World::DestroyTree(SceneObject& root, bool runHooks) {
-  std::vector<SceneObject*> subtree;
-  std::vector<SceneObject*> stack{&root};
-  while (!stack.empty()) {
-    SceneObject* o = stack.back();
-    stack.pop_back();
-    o->destroying_ = true;
-    subtree.push_back(o);
-    for (Transform* c : o->transform().children()) stack.push_back(&c->sceneObject());
+void World::ReleaseObject(SceneObject& so) {
+  const size_t slot = so.slot_;
+  std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->slot_ = slot;
   }
-  if (runHooks) {
-    for (SceneObject* o : subtree)
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.life_.live) GoDormant(c);
-      }
-    for (SceneObject* o : subtree)
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        c.life_.destroying = true;
-        if (c.life_.awoken && (c.hookMask() & kHookOnDestroy)) c.OnDestroy();
-      }
-  }
-  for (SceneObject* o : subtree)
-    for (auto& c : o->components_) {
-      c->life_.destroying = true;
-      c->life_.live = false;
-      ForgetComponent(*c);
-    }
-  // Detach the root from its parent or its scene, then release the whole subtree.
-  Transform& rt = root.transform();
-  if (rt.parent_)
-    rt.DetachFromParent();
-  else
-    DetachRoot(root);
-  for (SceneObject* o : subtree) {
-    for (auto& c : o->components_) c->MarkDestroyed();
-    o->MarkDestroyed();
-    tweens_->Kill(o->instanceId());
-  }
-  for (SceneObject* o : subtree) {
-    const size_t slot = o->slot_;
-    std::unique_ptr<SceneObject> owned = std::move(objects_[slot]);
-    if (slot + 1 != objects_.size()) {
-      objects_[slot] = std::move(objects_.back());
-      objects_[slot]->slot_ = slot;
-    }
-    objects_.pop_back();
-    owned->transform_->children_.clear();
-    owned.reset();
-  }
+  objects_.pop_back();
+  owned->transform_->children_.clear();
 }
 
 void World::SortSystems() {

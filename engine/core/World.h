@@ -26,6 +26,7 @@ class DelayedCalls;
 class TweenRunner;
 class AssetDatabase;
 class SceneManager;
+class Lifecycle;
 struct ContentError;
 
 struct WorldOptions {
@@ -129,11 +130,19 @@ class World {
     return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
   }
 
+  // Destroys an object and its subtree now (OnDisable/OnDestroy run when runHooks).
+  void DestroyImmediate(SceneObject& so, bool runHooks = true);
+
   // Counters for tests and the developer overlay.
   size_t objectCount() const { return objects_.size(); }
-  size_t updateListSize() const { return lists_[0].size(); }
+  size_t updateListSize() const;
 
-  // ---- lifecycle plumbing used by SceneObject, Component and the loaders ----
+ private:
+  // Scene objects, components and transforms report changes through these.
+  friend class SceneObject;
+  friend class Component;
+  friend class Transform;
+  friend class Lifecycle;
   void ComponentAdded(Component& c);
   void RefreshComponent(Component& c);
   void ActivityChanged(SceneObject& root, bool nowActive);
@@ -141,26 +150,13 @@ class World {
   void DetachRoot(SceneObject& so);
   int RootSiblingIndex(const SceneObject& so) const;
   void SetRootSiblingIndex(SceneObject& so, int index);
-  void DestroyImmediate(SceneObject& so, bool runHooks = true);
-  void DestroyComponentImmediate(Component& c, bool runHooks = true);
   void MoveToScene(SceneObject& so, Scene& scene);
+  // Frees a destroyed object's memory; its slot in the table is filled by the last.
+  void ReleaseObject(SceneObject& so);
 
- private:
-  enum ListKind { kUpdateList = 0, kFixedList = 1, kLateList = 2 };
-  void AddToList(Component& c, ListKind k);
-  void RemoveFromList(Component& c, ListKind k);
-  void CompactList(ListKind k);
-  template <class Fn>
-  void RunList(ListKind k, Fn&& fn);
-  void RunPendingStarts();
   void RunFixedSteps();
-  void ProcessDestroys();
   void SortSystems();
   const std::vector<WorldSystem*>& Systems() const { return frameSystems_; }
-  void GoLive(Component& c);
-  void GoDormant(Component& c);
-  void ForgetComponent(Component& c);
-  void DestroyTree(SceneObject& so, bool runHooks);
 
   std::unique_ptr<KeyValueStore> store_;
   std::unique_ptr<Log> log_;
@@ -179,19 +175,7 @@ class World {
   Scene* activeScene_ = nullptr;
   int nextSceneHandle_ = 1;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-
-  std::vector<Component*> lists_[3];
-  bool listHoles_[3] = {false, false, false};
-  int iterating_[3] = {0, 0, 0};
-  std::vector<Ref<Component>> pendingStart_;
-  int awakeSuspended_ = 0;
-  std::vector<Ref<Component>> pendingAwake_;
-  struct PendingDestroy {
-    Ref<Object> target;
-    float due;
-  };
-  std::vector<PendingDestroy> pendingDestroy_;
-  float fixedAccumulator_ = 0.0f;
+  std::unique_ptr<Lifecycle> life_;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;
