@@ -1,0 +1,182 @@
+// Bodies' Bullet side (shape from their solid parts, mass, constraints, layer) and bringing the
+// simulation up to date with moved transforms.
+#include "engine/physics/PhysicsWorldImpl.h"
+
+#include <algorithm>
+
+namespace engine {
+
+btTransform PhysicsWorld::Impl::LocalPose(const Collider& c, const RigidBody& b) {
+  return PoseOf(b.transform()).inverseTimes(ColliderPose(c));
+}
+
+bool PhysicsWorld::Impl::IsWholeShape(const Collider& c, const RigidBody& b) {
+  return &c.sceneObject() == &b.sceneObject() && c.physicsState().builtShape.center == Vector3(0.0f);
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& bs) {
+  if (bs.inWorld) dynamics.removeRigidBody(bs.rb.get());
+  bs.inWorld = false;
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(RigidBody& b) {
+  BodyState& bs = b.physicsState();
+  const int layer = bs.appliedLayer;
+  // A body without solid parts still falls, but touches nothing.
+  dynamics.addRigidBody(bs.rb.get(), GroupOf(layer), bs.solids.empty() ? 0 : MaskOf(layer));
+  bs.rb->setGravity(btVector3(0, 0, 0));
+  if (bs.appliedKinematic)
+    bs.rb->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    bs.rb->activate(true);
+  bs.inWorld = true;
+}
+
+void PhysicsWorld::Impl::ApplyMass(RigidBody& b) {
+  BodyState& bs = b.physicsState();
+  btRigidBody& rb = *bs.rb;
+  if (bs.appliedKinematic) {
+    rb.setMassProps(0, btVector3(0, 0, 0));
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  } else {
+    const float m = std::max(bs.appliedMass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    if (bs.solids.empty()) {
+      inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a solid ball of radius 0.5
+    } else {
+      rb.getCollisionShape()->calculateLocalInertia(m, inertia);
+    }
+    rb.setMassProps(m, inertia);
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  rb.updateInertiaTensor();
+  ApplyConstraints(bs);
+}
+
+void PhysicsWorld::Impl::ApplyConstraints(BodyState& bs) {
+  const RigidBodyConstraints c = bs.appliedConstraints;
+  auto free = [&](RigidBodyConstraints f) { return HasFlag(c, f) ? 0.0f : 1.0f; };
+  bs.rb->setLinearFactor(btVector3(free(RigidBodyConstraints::FreezePositionX), free(RigidBodyConstraints::FreezePositionY),
+                                   free(RigidBodyConstraints::FreezePositionZ)));
+  bs.rb->setAngularFactor(btVector3(free(RigidBodyConstraints::FreezeRotationX), free(RigidBodyConstraints::FreezeRotationY),
+                                    free(RigidBodyConstraints::FreezeRotationZ)));
+}
+
+// Rebuilds a body's shape from its solid parts and puts it back in the world.
+void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
+  BodyState& bs = b.physicsState();
+  RemoveBodyFromWorld(bs);
+  std::unique_ptr<btCompoundShape> oldCompound = std::move(bs.compound);
+  btCollisionShape* shape = bs.emptyShape.get();
+  bs.handle.collider = nullptr;
+  bs.handle.colliderId = 0;
+  bs.handle.compound = false;
+  if (bs.solids.size() == 1 && IsWholeShape(*bs.solids[0], b)) {
+    ColliderState& s = bs.solids[0]->physicsState();
+    s.childIndex = -1;
+    s.localPose = btTransform::getIdentity();
+    shape = s.shape;
+    bs.handle.collider = bs.solids[0];
+    bs.handle.colliderId = bs.solids[0]->instanceId();
+  } else if (!bs.solids.empty()) {
+    bs.handle.compound = true;
+    bs.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.solids.size()));
+    for (size_t i = 0; i < bs.solids.size(); ++i) {
+      ColliderState& s = bs.solids[i]->physicsState();
+      s.childIndex = static_cast<int>(i);
+      s.localPose = LocalPose(*bs.solids[i], b);
+      bs.compound->addChildShape(s.localPose, s.shape);
+    }
+    shape = bs.compound.get();
+  }
+  bs.rb->setCollisionShape(shape);
+  bs.shapeStale = false;
+  ApplyMass(b);
+  if (bs.registered) AddBodyToWorld(b);
+}
+
+// Re-adds a body and its triggers so the broadphase filters their pairs afresh.
+void PhysicsWorld::Impl::Refilter(RigidBody& b) {
+  BodyState& bs = b.physicsState();
+  if (bs.inWorld) {
+    RemoveBodyFromWorld(bs);
+    AddBodyToWorld(b);
+  }
+  for (Collider* t : bs.triggers) {
+    ColliderState& s = t->physicsState();
+    if (!s.objectInWorld) continue;
+    RemoveOwnObject(s);
+    AddOwnObject(*t);
+  }
+}
+
+void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
+  BodyState& bs = b.physicsState();
+  if (bs.shapeStale) RebuildBody(b);
+  const int layer = b.sceneObject().layer() & 31;
+  if (b.isKinematic != bs.appliedKinematic) {
+    bs.appliedKinematic = b.isKinematic;
+    bs.appliedMass = b.mass;
+    bs.appliedConstraints = b.constraints;
+    bs.appliedLayer = layer;
+    bs.rb->setLinearVelocity(btVector3(0, 0, 0));
+    bs.rb->setAngularVelocity(btVector3(0, 0, 0));
+    bs.pendingLinear = bs.pendingAngular = Vector3(0.0f);
+    bs.rb->forceActivationState(ACTIVE_TAG);
+    RebuildBody(b);
+    Refilter(b);
+    return;
+  }
+  if (b.mass != bs.appliedMass) {
+    bs.appliedMass = b.mass;
+    ApplyMass(b);
+  }
+  if (b.constraints != bs.appliedConstraints) {
+    bs.appliedConstraints = b.constraints;
+    ApplyConstraints(bs);
+  }
+  if (layer != bs.appliedLayer) {
+    bs.appliedLayer = layer;
+    Refilter(b);
+  }
+}
+
+void PhysicsWorld::Impl::PlaceBody(RigidBody& b, const btTransform& pose) {
+  BodyState& bs = b.physicsState();
+  bs.rb->setWorldTransform(pose);
+  bs.rb->setInterpolationWorldTransform(pose);
+  if (!bs.appliedKinematic) bs.rb->activate(true);
+  if (bs.inWorld) dynamics.updateSingleAabb(bs.rb.get());
+}
+
+void PhysicsWorld::Impl::SyncBody(RigidBody& b) {
+  ApplySettings(b);
+  BodyState& bs = b.physicsState();
+  const uint64_t v = b.transform().version();
+  if (v == bs.syncedVersion) return;
+  bs.syncedVersion = v;
+  PlaceBody(b, PoseOf(b.transform()));
+}
+
+void PhysicsWorld::Impl::SyncAll() {
+  for (RigidBody* b : bodies) SyncBody(*b);
+  // Every collider is looked at every step, and its parts live in several heap blocks:
+  // fetch a few entries ahead so the checks do not wait on memory one by one.
+  constexpr size_t kAhead = 8;
+  const size_t n = colliders.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) Prefetch(colliders[i + kAhead]);
+    SyncCollider(colliders[i]);  // a rebuild never adds or removes entries
+  }
+}
+
+void PhysicsWorld::Impl::Prefetch(const SyncEntry& e) {
+  auto lines = [](const void* p, size_t size) {
+    for (size_t off = 0; off < size; off += 64) __builtin_prefetch(static_cast<const char*>(p) + off);
+  };
+  lines(e.collider, sizeof(BoxCollider));
+  lines(e.owner, sizeof(SceneObject));
+  lines(e.transform, sizeof(Transform));
+}
+
+}  // namespace engine

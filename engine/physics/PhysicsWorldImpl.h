@@ -1,0 +1,150 @@
+#pragma once
+// Inside engine/physics only: what PhysicsWorld keeps behind its public face. The work is split
+// by job: PhysicsColliderSync.cpp (colliders' Bullet side), PhysicsBodySync.cpp (bodies and
+// bringing the simulation up to date), PhysicsStep.cpp (the fixed step), PhysicsLayerMatrix.cpp
+// (the collision matrix and the broadphase filter), PhysicsQueries.cpp (overlaps and rays) and
+// PhysicsWorldSettings.cpp (gravity and the settings asset); PhysicsWorld.cpp registers.
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+constexpr float kPoseEpsilon = 1e-6f;
+
+inline bool SamePose(const btTransform& a, const btTransform& b) {
+  return (a.getOrigin() - b.getOrigin()).length2() < kPoseEpsilon * kPoseEpsilon &&
+         std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < kPoseEpsilon;
+}
+
+inline btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+
+inline btTransform ColliderPose(const Collider& c) { return ToBt(c.worldCenter(), c.worldRotation()); }
+
+// Mixes the two colliders' materials for every new contact point (Bullet calls it).
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1);
+
+// The broadphase filter: the layer matrix plus the pairs that never report.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(World& w);
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  PairFilter filter;
+  ShapeCache shapes;
+  std::array<uint32_t, 32> layerMasks{};
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  // One entry per registered collider, packed for the check every collider gets every step:
+  // what its Bullet side was built from, next to where to look for changes.
+  struct SyncEntry {
+    Collider* collider;
+    const Transform* transform;
+    const SceneObject* owner;
+    uint64_t version;  // transform version the Bullet side matches
+    ColliderShape shape;
+    int layer;
+    bool trigger;
+    bool forceRebuild;  // its body went away without a rebuild
+  };
+  std::vector<SyncEntry> colliders;
+  std::vector<RigidBody*> bodies;
+  ContactTracker contacts;
+  bool namedLayers = false;
+
+  // ---- helpers ----
+  static int GroupOf(int layer) { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
+  int MaskOf(int layer) const { return static_cast<int>(layerMasks[static_cast<size_t>(layer) & 31u]); }
+
+  RigidBody* FindBody(const Collider& c) const;
+
+  // ---- colliders ----
+
+  SyncEntry& EntryOf(const Collider& c) { return colliders[c.physicsState().slot]; }
+
+  void DropEntry(const Collider& c);
+
+  // Records what the Bullet side now matches.
+  void Stamp(Collider& c);
+
+  void RemoveOwnObject(ColliderState& s);
+
+  void AddOwnObject(Collider& c);
+
+  void DetachFromBody(Collider& c);
+
+  // Builds a collider's Bullet side from scratch: shape, body, own object.
+  void Rebuild(Collider& c);
+
+  // Re-places a collider whose transform moved but whose shape did not change.
+  void UpdatePose(Collider& c);
+
+  void SyncCollider(SyncEntry& e);
+
+  // ---- bodies ----
+
+  static btTransform LocalPose(const Collider& c, const RigidBody& b);
+
+  static bool IsWholeShape(const Collider& c, const RigidBody& b);
+
+  void RemoveBodyFromWorld(BodyState& bs);
+
+  void AddBodyToWorld(RigidBody& b);
+
+  void ApplyMass(RigidBody& b);
+
+  static void ApplyConstraints(BodyState& bs);
+
+  // Rebuilds a body's shape from its solid parts and puts it back in the world.
+  void RebuildBody(RigidBody& b);
+
+  // Re-adds a body and its triggers so the broadphase filters their pairs afresh.
+  void Refilter(RigidBody& b);
+
+  void ApplySettings(RigidBody& b);
+
+  void PlaceBody(RigidBody& b, const btTransform& pose);
+
+  void SyncBody(RigidBody& b);
+
+  void SyncAll();
+
+  static void Prefetch(const SyncEntry& e);
+
+  // ---- the step ----
+
+  void ApplyMotion(float dt);
+
+  void WriteBack();
+
+  void Step(float dt);
+
+  // ---- layer matrix ----
+
+  void RefilterAll();
+
+  // ---- queries ----
+
+  std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, LayerMask mask, bool includeTriggers);
+
+  std::vector<RaycastHit> CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                              bool includeTriggers, bool nearestOnly);
+};
+
+}  // namespace engine
