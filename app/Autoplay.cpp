@@ -222,9 +222,11 @@ bool Autoplay::CanStrike(const FarmableMaterial& node) const {
   if (!target || !yield || !hands) return false;
   const int tool = ToolFor(target->interaction);
   if (tool < 0) return false;
-  const int level = hands->Level(tool) + 1;  // strikes count tool levels from 1
-  if (!yield->HasLevel(level)) return false;
-  const Vector2Int& range = yield->range[static_cast<size_t>(level - 1)];
+  // Strikes count tool levels from 1; a stored level (any int a save may hold) past the yield
+  // table cannot strike.
+  const int stored = hands->Level(tool);
+  if (stored < 0 || static_cast<size_t>(stored) >= yield->range.size()) return false;
+  const Vector2Int& range = yield->range[static_cast<size_t>(stored)];
   return range.y > 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Codec.h"
+#include "engine/content/JsonText.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -35,34 +36,29 @@ bool AssetDatabase::ReadJson(const std::string& relative, Json& out, std::vector
     problems.push_back({relative, "", "", "", "path leaves the assets folder", false});
     return false;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
+  // Only a regular file is read: a folder would read as nothing, and a pipe would wait forever.
+  std::error_code ec;
+  const fs::file_status status = fs::status(full, ec);
+  if (!fs::exists(status)) {
     problems.push_back({relative, "", "", "", "file not found", false});
     return false;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  const std::string text = buf.str();
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column people can find.
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < std::min(e.byte, text.size()); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    problems.push_back({relative, "", "", "",
-                        "invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
-                            e.what(),
-                        false});
+  if (fs::is_directory(status)) {
+    problems.push_back({relative, "", "", "", "is a folder, not a file", false});
     return false;
   }
-  return true;
+  if (!fs::is_regular_file(status)) {
+    problems.push_back({relative, "", "", "", "is not a regular file", false});
+    return false;
+  }
+  std::ifstream in(full, std::ios::binary);
+  std::stringstream buf;
+  if (in) buf << in.rdbuf();
+  if (!in) {
+    problems.push_back({relative, "", "", "", "cannot be read", false});
+    return false;
+  }
+  return ParseJsonText(buf.str(), relative, out, problems);
 }
 
 Asset* AssetDatabase::LoadAsset(const std::string& path, std::vector<ContentError>* problems) {

@@ -50,6 +50,7 @@ SceneObject& Cloner::Clone(const SceneObject& original, Transform* parent) {
   const Json data = WriteObject(original, save);
   LoadContext load(&world_, "<copy of " + original.name() + ">");
   load.externals() = save.externals();
+  load.AllowExternals();
   world_.SuspendAwake();
   SceneReader reader(world_);
   SceneObject* copy = reader.BuildTree(data, load, parent, nullptr);

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/content/AssetDatabase.h"
+#include "engine/content/JsonText.h"
 #include "engine/content/SceneReader.h"
 
 namespace engine {
@@ -61,12 +62,7 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode, std::v
 Scene* SceneManager::LoadSceneFromText(const std::string& name, const std::string& json, LoadSceneMode mode,
                                        std::vector<ContentError>& problems) {
   Json doc;
-  try {
-    doc = Json::parse(json);
-  } catch (const Json::parse_error& e) {
-    problems.push_back({name, "", "", "", std::string("invalid JSON: ") + e.what(), false});
-    return nullptr;
-  }
+  if (!ParseJsonText(json, name, doc, problems)) return nullptr;
   return Activate(name, doc, name, mode, problems);
 }
 
@@ -90,7 +86,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     std::vector<ContentError> problems;
     raw->progress_.store(0.1f);
     Json doc;
-    if (assets->ReadJson(file, doc, problems)) raw->doc_ = std::move(doc);
+    try {
+      if (assets->ReadJson(file, doc, problems)) raw->doc_ = std::move(doc);
+    } catch (const std::exception& e) {
+      // Nothing thrown here may reach the main thread through the future.
+      problems.push_back({file, "", "", "", std::string("cannot be read: ") + e.what(), false});
+    }
     raw->problems_ = std::move(problems);
     raw->progress_.store(0.9f);
   });

@@ -48,9 +48,13 @@ bool SceneReader::BuildScene(const Json& doc, const std::string& file, Scene& sc
     if (it.key() != "objects" && it.key() != "comment") ctx.Unknown("unknown scene key '" + it.key() + "'");
   world_.SuspendAwake();
   std::vector<SceneObject*> roots;
-  for (const Json& o : doc["objects"])
-    if (SceneObject* so = BuildObject(o, ctx, nullptr, &scene, "")) roots.push_back(so);
-  ctx.RunDeferred();
+  try {
+    for (const Json& o : doc["objects"])
+      if (SceneObject* so = BuildObject(o, ctx, nullptr, &scene, "")) roots.push_back(so);
+    ctx.RunDeferred();
+  } catch (const std::exception& e) {
+    ctx.Error(std::string("unreadable content: ") + e.what());
+  }
   problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
   if (ctx.hasErrors()) {
     Discard(roots);
@@ -70,8 +74,13 @@ SceneObject* SceneReader::InstantiatePrefab(const Prefab& prefab, Transform* par
   LoadContext ctx(&world_, prefab.assetPath() + ".json");
   ctx.setStrict(world_.strictContent());
   world_.SuspendAwake();
-  SceneObject* so = BuildObject(prefab.root, ctx, parent, nullptr, "");
-  ctx.RunDeferred();
+  SceneObject* so = nullptr;
+  try {
+    so = BuildObject(prefab.root, ctx, parent, nullptr, "");
+    ctx.RunDeferred();
+  } catch (const std::exception& e) {
+    ctx.Error(std::string("unreadable content: ") + e.what());
+  }
   problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
   if (ctx.hasErrors() && so) {
     world_.DestroyImmediate(*so, false);
@@ -156,6 +165,19 @@ SceneObject* SceneReader::BuildObject(const Json& j, LoadContext& ctx, Transform
       ctx.SetComponent("");
     }
   }
+  // The object exists from here on: whatever its entries hold, it is returned, so a failed load
+  // discards it with the rest.
+  try {
+    ReadEntries(*so, j, ctx, scene, idPrefix, id, prefab != nullptr);
+  } catch (const std::exception& e) {
+    ctx.Error(std::string("unreadable content: ") + e.what());
+  }
+  return so;
+}
+
+void SceneReader::ReadEntries(SceneObject& object, const Json& j, LoadContext& ctx, Scene* scene,
+                              const std::string& idPrefix, const std::string& id, bool prefab) {
+  SceneObject* so = &object;
   if (!id.empty()) {
     if (ctx.ids().count(id)) {
       FieldScope f(ctx, "id");
@@ -181,8 +203,8 @@ SceneObject* SceneReader::BuildObject(const Json& j, LoadContext& ctx, Transform
   }
   if (auto it = j.find("layer"); it != j.end()) {
     FieldScope f(ctx, "layer");
-    if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-      so->setLayer(it->get<int>());
+    if (int layer = -1; WholeNumber(*it, layer) && layer >= 0 && layer < 32) {
+      so->setLayer(layer);
     } else if (it->is_string() && Layers::Find(it->get<std::string>())) {
       so->setLayer(*Layers::Find(it->get<std::string>()));
     } else {
@@ -233,7 +255,6 @@ SceneObject* SceneReader::BuildObject(const Json& j, LoadContext& ctx, Transform
     else
       ctx.Error("active is true or false");
   }
-  return so;
 }
 
 bool SceneReader::ReadComponent(SceneObject& so, const Json& j, LoadContext& ctx) {
@@ -292,7 +313,11 @@ void SceneReader::ApplyOverrides(const Json& overrides, LoadContext& ctx, const 
     }
     const std::string typeName = o["component"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-    const int index = o.contains("index") && o["index"].is_number_integer() ? o["index"].get<int>() : 0;
+    int index = 0;
+    if (o.contains("index") && (!WholeNumber(o["index"], index) || index < 0)) {
+      ctx.Error("an override's index is a whole number from 0, got " + JsonKind(o["index"]));
+      continue;
+    }
     Component* comp = nullptr;
     int seen = 0;
     if (type)

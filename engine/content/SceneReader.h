@@ -29,6 +29,10 @@ class SceneReader {
 
  private:
   SceneObject* BuildObject(const Json& j, LoadContext& ctx, Transform* parent, Scene* scene, const std::string& idPrefix);
+  // Everything of an object entry after the object itself: id, tag, layer, transform,
+  // components, overrides, children, active.
+  void ReadEntries(SceneObject& so, const Json& j, LoadContext& ctx, Scene* scene, const std::string& idPrefix,
+                   const std::string& id, bool prefab);
   bool ReadComponent(SceneObject& so, const Json& j, LoadContext& ctx);
   void ApplyOverrides(const Json& overrides, LoadContext& ctx, const std::string& prefix, SceneObject& root);
   void Discard(std::vector<SceneObject*>& roots);

@@ -21,6 +21,12 @@ std::string JsonKind(const Json& j) {
   }
 }
 
+std::string OutOfRange(const Json& j, long double lo, long double hi) {
+  char range[96];
+  std::snprintf(range, sizeof range, "%.9Lg to %.9Lg", lo, hi);
+  return "the number " + j.dump() + " is out of range (" + range + ")";
+}
+
 bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, size_t* count) {
   static const char* axes[] = {"x", "y", "z", "w"};
   if (j.is_object()) {
@@ -32,7 +38,8 @@ bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext
         ctx.Error(std::string("component '") + axes[i] + "' is not a number");
         return false;
       }
-      out[i] = it->get<float>();
+      FieldScope scope(ctx, axes[i]);
+      if (!Codec<float>::Read(out[i], *it, ctx)) return false;
       n = i + 1;
     }
     if (count) *count = n;
@@ -48,7 +55,8 @@ bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext
       ctx.Error("item " + std::to_string(i) + " is not a number");
       return false;
     }
-    out[i] = j[i].get<float>();
+    FieldScope scope(ctx, i);
+    if (!Codec<float>::Read(out[i], j[i], ctx)) return false;
   }
   if (count) *count = j.size();
   return true;
@@ -90,8 +98,15 @@ bool Codec<Color>::Read(Color& c, const Json& j, LoadContext& ctx) {
 Json Codec<Color>::Write(const Color& c, SaveContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
 
 bool Codec<LayerMask>::Read(LayerMask& m, const Json& j, LoadContext& ctx) {
-  if (j.is_number_integer()) {
-    m.value = static_cast<uint32_t>(j.get<long long>());
+  if (j.is_number()) {
+    // Negative numbers are masks too: -1 is every layer.
+    long long bits = 0;
+    if (!WholeNumber(j, bits) || bits < std::numeric_limits<int32_t>::min() ||
+        bits > std::numeric_limits<uint32_t>::max()) {
+      ctx.Error(OutOfRange(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max()));
+      return false;
+    }
+    m.value = static_cast<uint32_t>(bits);
     return true;
   }
   if (j.is_array()) {
@@ -169,8 +184,14 @@ bool Codec<Gradient>::Read(Gradient& g, const Json& j, LoadContext& ctx) {
     }
   }
   g.SetKeys(std::move(colors), std::move(alphas));
-  if (auto it = j.find("mode"); it != j.end() && it->is_string())
-    g.mode = it->get<std::string>() == "Fixed" ? GradientMode::Fixed : GradientMode::Blend;
+  if (auto it = j.find("mode"); it != j.end()) {
+    FieldScope scope(ctx, "mode");
+    if (*it != "Fixed" && *it != "Blend") {
+      ctx.Error("a gradient's mode is \"Blend\" or \"Fixed\", got " + JsonKind(*it));
+      return false;
+    }
+    g.mode = *it == "Fixed" ? GradientMode::Fixed : GradientMode::Blend;
+  }
   return true;
 }
 
@@ -181,43 +202,61 @@ Json Codec<Gradient>::Write(const Gradient& g, SaveContext&) {
   return Json{{"colors", colors}, {"alphas", alphas}, {"mode", g.mode == GradientMode::Fixed ? "Fixed" : "Blend"}};
 }
 
-SceneObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* componentName, int* index) {
-  if (j.is_object() && j.contains("ext")) {
-    const auto& ext = ctx.externals();
-    const size_t i = j["ext"].get<size_t>();
-    if (i >= ext.size() || !ext[i] || !ext[i]->object) return nullptr;  // the outside target is gone
-    Object* o = ext[i]->object;
-    if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
-    if (auto* c = dynamic_cast<Component*>(o)) {
-      // Point at that very component: name its type and its rank among the same type.
-      SceneObject& so = c->sceneObject();
-      if (componentName) *componentName = c->type().name;
-      int rank = 0;
-      for (auto& other : so.components()) {
-        if (other.get() == c) break;
-        if (other->type().IsA(c->type())) ++rank;
-      }
-      if (index) *index = rank;
-      return &so;
-    }
+// The outside object a clone points at, by its index among the clone's externals.
+SceneObject* ResolveExternalRef(const Json& ext, LoadContext& ctx, std::string* componentName, int* index) {
+  const auto& outside = ctx.externals();
+  size_t i = 0;
+  if (!WholeNumber(ext, i)) {
+    ctx.Error("an outside reference is a number, got " + JsonKind(ext));
     return nullptr;
   }
-  std::string id;
-  if (j.is_string()) {
-    id = j.get<std::string>();
-  } else if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
-    id = j["ref"].get<std::string>();
-    if (auto it = j.find("component"); it != j.end()) {
-      if (!it->is_string() || !TypeRegistry::Get().Find(it->get<std::string>())) {
-        ctx.Error("reference names unknown component type " + it->dump());
-        return nullptr;
-      }
-      if (componentName) *componentName = it->get<std::string>();
+  if (i >= outside.size() || !outside[i] || !outside[i]->object) return nullptr;  // the outside target is gone
+  Object* o = outside[i]->object;
+  if (auto* so = dynamic_cast<SceneObject*>(o)) return so;
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    // Point at that very component: name its type and its rank among the same type.
+    SceneObject& so = c->sceneObject();
+    if (componentName) *componentName = c->type().name;
+    int rank = 0;
+    for (auto& other : so.components()) {
+      if (other.get() == c) break;
+      if (other->type().IsA(c->type())) ++rank;
     }
-    if (auto it = j.find("index"); it != j.end() && it->is_number_integer() && index) *index = it->get<int>();
-  } else {
-    ctx.Error("expected a reference {\"ref\": \"<object id>\"}, got " + JsonKind(j));
+    if (index) *index = rank;
+    return &so;
+  }
+  return nullptr;
+}
+
+SceneObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* componentName, int* index) {
+  // {"ext": n} is written only by cloning, for objects outside the copied tree; files never hold it.
+  if (ctx.allowsExternals() && j.is_object() && j.contains("ext"))
+    return ResolveExternalRef(j["ext"], ctx, componentName, index);
+  if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
+    ctx.Error("expected a reference {\"ref\": \"<object id>\"} or null, got " +
+              (j.is_object() ? j.dump() : JsonKind(j)));
     return nullptr;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "ref" && it.key() != "component" && it.key() != "index") {
+      ctx.Error("a reference has \"ref\", \"component\" and \"index\", not '" + it.key() + "'");
+      return nullptr;
+    }
+  const std::string id = j["ref"].get<std::string>();
+  if (auto it = j.find("component"); it != j.end()) {
+    if (!it->is_string() || !TypeRegistry::Get().Find(it->get<std::string>())) {
+      ctx.Error("reference names unknown component type " + it->dump());
+      return nullptr;
+    }
+    if (componentName) *componentName = it->get<std::string>();
+  }
+  if (auto it = j.find("index"); it != j.end()) {
+    int rank = 0;
+    if (!WholeNumber(*it, rank) || rank < 0) {
+      ctx.Error("a reference's index is a whole number from 0, got " + JsonKind(*it));
+      return nullptr;
+    }
+    if (index) *index = rank;
   }
   auto it = ctx.ids().find(id);
   if (it == ctx.ids().end()) {
@@ -251,8 +290,6 @@ Asset* ResolveAssetRef(const Json& j, const TypeInfo& type, LoadContext& ctx) {
   std::string path;
   if (j.is_string())
     path = j.get<std::string>();
-  else if (j.is_object() && j.contains("asset") && j["asset"].is_string())
-    path = j["asset"].get<std::string>();
   else {
     ctx.Error("expected an asset path, got " + JsonKind(j));
     return nullptr;
@@ -298,7 +335,18 @@ bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx
       ctx.Unknown(type.name + " has no field '" + it.key() + "'");
       continue;
     }
-    ok = f->read(obj, it.value(), ctx) && ok;
+    if ((f->markers & kNotNegative) && it->is_number() && it->get<double>() < 0) {
+      ctx.Error("must not be negative, got " + it->dump());
+      ok = false;
+      continue;
+    }
+    try {
+      ok = f->read(obj, it.value(), ctx) && ok;
+    } catch (const std::exception& e) {
+      // A field reader that meets data it did not foresee fails that field, not the load.
+      ctx.Error(std::string("unreadable value: ") + e.what());
+      ok = false;
+    }
   }
   return ok;
 }

@@ -3,7 +3,9 @@
 // (plain reflected structs) fall through to the field list of their TypeInfo.
 #include <cmath>
 #include <string>
+#include <limits>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Layers.h"
@@ -76,24 +78,48 @@ struct Codec<bool> {
   static std::string Kind() { return "bool"; }
 };
 
+// A whole number of data (an integer, or a float with nothing after the point) that fits T.
+template <class T>
+bool WholeNumber(const Json& j, T& v) {
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<unsigned long long>();
+    if (!std::in_range<T>(u)) return false;
+    v = static_cast<T>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    const auto i = j.get<long long>();
+    if (!std::in_range<T>(i)) return false;
+    v = static_cast<T>(i);
+    return true;
+  }
+  if (!j.is_number_float()) return false;
+  // long double holds every 64-bit bound exactly.
+  const long double d = j.get<double>();
+  if (std::floor(d) != d || d < static_cast<long double>(std::numeric_limits<T>::min()) ||
+      d > static_cast<long double>(std::numeric_limits<T>::max()))
+    return false;
+  v = static_cast<T>(d);
+  return true;
+}
+
+std::string OutOfRange(const Json& j, long double lo, long double hi);
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(T& v, const Json& j, LoadContext& ctx) {
-    if (j.is_number_integer()) {
-      v = static_cast<T>(j.get<long long>());
-      return true;
-    }
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-      v = static_cast<T>(j.get<double>());
-      return true;
-    }
-    ctx.Error("expected a whole number, got " + JsonKind(j));
+    if (WholeNumber(j, v)) return true;
+    if (j.is_number_integer() || (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()))
+      ctx.Error(OutOfRange(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    else
+      ctx.Error("expected a whole number, got " + JsonKind(j));
     return false;
   }
   static Json Write(T v, SaveContext&) { return v; }
   static std::string Kind() { return "int"; }
 };
 
+// A number of data that fits the type: finite and no larger than its largest value.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(T& v, const Json& j, LoadContext& ctx) {
@@ -101,7 +127,12 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
       ctx.Error("expected a number, got " + JsonKind(j));
       return false;
     }
-    v = j.get<T>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<T>::max()) {
+      ctx.Error(OutOfRange(j, -std::numeric_limits<T>::max(), std::numeric_limits<T>::max()));
+      return false;
+    }
+    v = static_cast<T>(d);
     return true;
   }
   static Json Write(T v, SaveContext&) { return v; }
@@ -131,14 +162,18 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
           v = static_cast<E>(val);
           return true;
         }
-      std::string known;
-      for (auto& [n, val] : EnumNames<E>::Get().names) known += (known.empty() ? "" : ", ") + n;
-      ctx.Error("'" + j.get<std::string>() + "' is not a " + Kind() + " (one of: " + known + ")");
+      ctx.Error("'" + j.get<std::string>() + "' is not a " + Kind() + " (one of: " + KnownNames() + ")");
       return false;
     }
-    if (j.is_number_integer()) {
-      v = static_cast<E>(j.get<int>());
-      return true;
+    if (long long number = 0; WholeNumber(j, number)) {
+      // A number is taken only when it is one of the values.
+      for (auto& [n, val] : EnumNames<E>::Get().names)
+        if (number == val) {
+          v = static_cast<E>(val);
+          return true;
+        }
+      ctx.Error(j.dump() + " is not a " + Kind() + " value (one of: " + KnownNames() + ")");
+      return false;
     }
     ctx.Error("expected a " + Kind() + " name, got " + JsonKind(j));
     return false;
@@ -148,6 +183,11 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return *n ? Json(n) : Json(static_cast<int>(v));
   }
   static std::string Kind() { return EnumNames<E>::Get().typeName.empty() ? "enum" : EnumNames<E>::Get().typeName; }
+  static std::string KnownNames() {
+    std::string known;
+    for (auto& [n, val] : EnumNames<E>::Get().names) known += (known.empty() ? "" : ", ") + n;
+    return known;
+  }
 };
 
 bool ReadFloats(const Json& j, float* out, size_t minN, size_t maxN, LoadContext& ctx, size_t* count = nullptr);
@@ -231,7 +271,8 @@ struct Codec<std::vector<T>> {
 };
 
 // References to scene objects and components: {"ref": "id"} (optionally "component" and
-// "index" when the object holds several of a kind), or null.
+// "index" when the object holds several of a kind), or null. A clone's copy also points at
+// objects outside itself with {"ext": n}.
 template <class T>
 struct Codec<Ref<T>> {
   static bool Read(Ref<T>& r, const Json& j, LoadContext& ctx) {
@@ -267,7 +308,7 @@ struct Codec<Ref<T>> {
   static std::string Kind() { return "Ref<" + TypeOf<T>().name + ">"; }
 };
 
-// Data assets by path: "GameMaterial/Wood" (or {"asset": "GameMaterial/Wood"}), or null.
+// Data assets by path: "GameMaterial/Wood", or null.
 template <class T>
 struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, std::remove_const_t<T>>>> {
   using A = std::remove_const_t<T>;

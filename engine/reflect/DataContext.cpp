@@ -49,7 +49,11 @@ void LoadContext::RunDeferred() {
     object_ = d.object;
     component_ = d.component;
     fields_ = d.fields;
-    d.fn(*this);
+    try {
+      d.fn(*this);
+    } catch (const std::exception& e) {
+      Error(std::string("unreadable value: ") + e.what());
+    }
   }
   deferred_.clear();
   fields_.clear();

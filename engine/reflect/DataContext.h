@@ -43,6 +43,9 @@ class LoadContext {
   // Objects of this file by id; externals are objects outside a clone, by index.
   std::unordered_map<std::string, SceneObject*>& ids() { return ids_; }
   std::vector<std::shared_ptr<ObjectControl>>& externals() { return externals_; }
+  // Only a clone's own data may point outside itself ({"ext": n}); files may not.
+  bool allowsExternals() const { return allowExternals_; }
+  void AllowExternals() { allowExternals_ = true; }
 
   // Work that needs every object to exist. The location is kept for the messages.
   void Defer(std::function<void(LoadContext&)> fn);
@@ -57,6 +60,7 @@ class LoadContext {
   World* world_;
   std::string file_;
   bool strict_ = false;
+  bool allowExternals_ = false;
   std::string object_, component_;
   std::vector<std::string> fields_;
   std::vector<ContentError> problems_;

@@ -29,6 +29,7 @@ enum Marker : uint32_t {
   kDebugField = 1u << 1,
   kConsoleFunction = 1u << 2,
   kHideInData = 1u << 3,  // reflected for inspectors but never read from scene data
+  kNotNegative = 1u << 4,  // an amount or count: data giving a negative number is an error
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object };

@@ -16,7 +16,7 @@ REFLECT_ENUM(ParticleSystemSimulationSpace, {"Local", 0}, {"World", 1});
 REFLECT_ENUM(ParticleSystemStopBehavior, {"StopEmitting", 0}, {"StopEmittingAndClear", 1});
 REFLECT_TYPE(ParticleBurst, void) {
   t.field("time", &ParticleBurst::time);
-  t.field("count", &ParticleBurst::count);
+  t.field("count", &ParticleBurst::count, kNotNegative);
   t.field("cycles", &ParticleBurst::cycles);
   t.field("interval", &ParticleBurst::interval);
   t.field("probability", &ParticleBurst::probability);
@@ -46,7 +46,7 @@ REFLECT_TYPE(ParticleSystem, Component) {
   t.field("simulationSpeed", &ParticleSystem::simulationSpeed);
   t.field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
   t.field("playOnAwake", &ParticleSystem::playOnAwake);
-  t.field("maxParticles", &ParticleSystem::maxParticles);
+  t.field("maxParticles", &ParticleSystem::maxParticles, kNotNegative);
   t.field("autoRandomSeed", &ParticleSystem::autoRandomSeed);
   t.field("randomSeed", &ParticleSystem::randomSeed);
   t.field("emission", &ParticleSystem::emission);
@@ -118,7 +118,8 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) EmitOne();
+  // Bounded by the free slots: a full system costs nothing, however many are asked for.
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
@@ -180,10 +181,12 @@ void ParticleSystem::Advance(float dt) {
 // Emission for the part [from, to) of the current cycle.
 void ParticleSystem::EmitDuring(float from, float to) {
   if (!emission.enabled) return;
-  rateCarry_ += std::max(0.0f, emission.rateOverTime) * (to - from);
-  const int byRate = static_cast<int>(std::floor(rateCarry_));
-  rateCarry_ -= static_cast<float>(byRate);
-  Emit(byRate);
+  // What is due beyond the free slots is dropped, not carried, so no rate overflows the count.
+  const float free = static_cast<float>(std::max(0, maxParticles - static_cast<int>(particles_.size())));
+  rateCarry_ = std::min(rateCarry_ + std::max(0.0f, emission.rateOverTime) * (to - from), free + 1.0f);
+  const float due = std::floor(rateCarry_);
+  rateCarry_ -= due;
+  Emit(static_cast<int>(due));
   const float length = cycleLength();
   for (const ParticleBurst& b : emission.bursts) {
     const float interval = std::max(kMinBurstInterval, b.interval);

@@ -10,5 +10,5 @@ REFLECT_TYPE(GameMaterial, Asset) {
 
 REFLECT_TYPE(InventoryItem, void) {
   t.field("relatedMaterial", &InventoryItem::relatedMaterial);
-  t.field("amount", &InventoryItem::amount);
+  t.field("amount", &InventoryItem::amount, engine::kNotNegative);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <map>
 #include <string>
 #include <thread>
@@ -151,6 +152,17 @@ TEST(Autoplay, OnASmallIslandTheBotGathersDepositsUpgradesAndTheSaveBringsItBack
   again.LoadScene(Island());
   again.Step(2);
   EXPECT_EQ(Snapshot(again.world()), before);
+}
+
+TEST(Autoplay, ToolLevelsASaveHoldsPastTheYieldTablesStrikeNothing) {
+  // A stored level is any int: the bot must neither overflow on it nor read past a yield table.
+  for (const int stored : {0, std::numeric_limits<int>::max(), -1}) {
+    test::TestWorld tw;
+    tw->store().SetInt("axe", stored);
+    tw.LoadScene(Island());
+    const Played p = Play(tw, 20.0f);
+    EXPECT_EQ(Logged(p, "gathered "), stored == 0) << stored << "\n" << Lines(p);
+  }
 }
 
 // Boots the shipped game the way the executable does; false when the island is not there yet.

@@ -54,7 +54,7 @@ REFLECT_TYPE(Crate, Asset) {
 }
 REFLECT_TYPE(Need, void) {
   t.field("crate", &Need::crate);
-  t.field("amount", &Need::amount);
+  t.field("amount", &Need::amount, kNotNegative);
 }
 REFLECT_TYPE(Holder, Behaviour) {
   t.field("count", &Holder::count);
@@ -221,13 +221,107 @@ INSTANTIATE_TEST_SUITE_P(
                 "x", "onDone[0]", "no method 'Explode'"},
         BadCase{"bad enum", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
                 "x", "mood", "'Sad' is not a Mood"},
-        BadCase{"invalid JSON", R"({"objects": [{"id": "x",]})", "", "", "invalid JSON"}),
+        BadCase{"invalid JSON", R"({"objects": [{"id": "x",]})", "", "", "invalid JSON"},
+        BadCase{"number past double range", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "speed": 1e400}]}]})",
+                "", "", "1e400 is out of range"},
+        BadCase{"int past its range",
+                R"({"objects": [{"id": "x", "components": [{"type": "Holder", "count": 99999999999}]}]})", "x", "count",
+                "out of range"},
+        BadCase{"int given a huge float", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "count": 1e20}]}]})",
+                "x", "count", "out of range"},
+        BadCase{"int given 2^64-1",
+                R"({"objects": [{"id": "x", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})", "x",
+                "count", "out of range"},
+        BadCase{"float past float range", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "speed": 1e39}]}]})",
+                "x", "speed", "out of range"},
+        BadCase{"position past float range", R"({"objects": [{"id": "x", "position": [0, 1e39, 0]}]})", "x", "position[1]",
+                "out of range"},
+        BadCase{"enum number past the enum", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "mood": 7}]}]})",
+                "x", "mood", "7 is not a Mood value"},
+        BadCase{"negative amount",
+                R"({"objects": [{"id": "x", "components": [{"type": "Holder", "needs": [{"crate": "crates/Wood", "amount": -3}]}]}]})",
+                "x", "needs[0].amount", "must not be negative"},
+        BadCase{"layer past 32 bits", R"({"objects": [{"id": "x", "layer": 1e20}]})", "x", "layer", "unknown layer"},
+        BadCase{"ext of text in a file", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "partner": {"ext": "x"}}]}]})",
+                "x", "partner", "expected a reference"},
+        BadCase{"ext of a number in a file", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "other": {"ext": 5}}]}]})",
+                "x", "other", "expected a reference"},
+        BadCase{"reference as bare text", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "partner": "x"}]}]})",
+                "x", "partner", "expected a reference"},
+        BadCase{"reference index of text",
+                R"({"objects": [{"id": "x", "components": [{"type": "Holder", "other": {"ref": "x", "index": "one"}}]}]})",
+                "x", "other", "index"},
+        BadCase{"gradient mode unknown", R"({"objects": [{"id": "x", "components": [{"type": "TrailRenderer", "colorGradient": {"mode": "Wavy"}}]}]})",
+                "x", "colorGradient.mode", "Blend"}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// The first problem of a text that never gets to the reader.
+std::string TextProblem(test::TestWorld& tw, const std::string& text) {
+  auto problems = tw.TryLoadScene(text, "broken.json");
+  return problems.empty() ? std::string("<loaded>") : problems[0].ToString();
+}
+
+TEST_F(ContentTest, JsonErrorsPointAtTheOffendingCharacter) {
+  EXPECT_NE(TextProblem(*tw, "{\"objects\": [\n  {\"id\": x}]}").find("line 2, column 10"), std::string::npos)
+      << TextProblem(*tw, "{\"objects\": [\n  {\"id\": x}]}");
+  EXPECT_NE(TextProblem(*tw, "{\"objects\": [{\"position\": [1, 2, 1e999]}]}").find("line 1, column 34"),
+            std::string::npos);
+}
+
+TEST_F(ContentTest, NestingBeyondTheLimitIsAnErrorNotACrash) {
+  // Far past what a stack holds when read, copied or compared recursively.
+  std::string children = R"({"objects": [)";
+  for (int i = 0; i < 20000; ++i) children += R"({"id": "o)" + std::to_string(i) + R"(", "children": [)";
+  for (int i = 0; i < 20000; ++i) children += "]}";
+  children += "]}";
+  std::string array = R"({"objects": [{"id": "x", "components": [{"type": "Holder", "needs": )";
+  array += std::string(1000000, '[') + std::string(1000000, ']') + "}]}]}";
+  for (const std::string* text : {&children, &array}) {
+    const size_t before = (*tw)->objectCount();
+    EXPECT_NE(TextProblem(*tw, *text).find("nested deeper than 64 levels"), std::string::npos);
+    EXPECT_EQ((*tw)->objectCount(), before);
+  }
+  // Just inside the limit still loads.
+  std::string deep = R"({"objects": [{"id": "x", "components": [{"type": "Holder", "needs": )";
+  deep += std::string(50, '[') + std::string(50, ']') + "}]}]}";
+  EXPECT_NE(TextProblem(*tw, deep).find("expected an object with the fields of Need"), std::string::npos);
+}
+
+TEST_F(ContentTest, AsyncLoadOfAnUnreadableSceneFailsWithAContentError) {
+  fs::create_directories(root / "scenes" / "Folder.json");
+  Write("scenes/Huge.json", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "speed": -1e400}]}]})");
+  Write("scenes/Ext.json", R"({"objects": [{"id": "x", "components": [{"type": "Holder", "partner": {"ext": "x"}}]}]})");
+  const std::pair<const char*, const char*> cases[] = {
+      {"Huge", "-1e400 is out of range"}, {"Ext", "expected a reference"}, {"Folder", "is a folder, not a file"}};
+  for (const auto& [name, reason] : cases) {
+    auto op = (*tw)->sceneManager().LoadSceneAsync(name, LoadSceneMode::Additive);
+    for (int i = 0; i < 100000 && !op->isDone() && !op->failed(); ++i) {
+      tw->Step();
+      std::this_thread::yield();  // the file is read on a worker thread
+    }
+    ASSERT_TRUE(op->failed()) << name;
+    ASSERT_FALSE(op->problems().empty());
+    EXPECT_NE(op->problems()[0].ToString().find(reason), std::string::npos) << op->problems()[0].ToString();
+  }
+}
+
+TEST_F(ContentTest, BrokenNumbersInAnAssetNameTheAssetFile) {
+  Write("crates/Huge.json", R"({"type": "Crate", "weight": 1e400})");
+  Write("crates/Heavy.json", R"({"type": "Crate", "weight": 4294967296})");
+  for (const auto& [path, field] : {std::pair{"crates/Huge", ""}, std::pair{"crates/Heavy", "weight"}}) {
+    std::vector<ContentError> problems;
+    EXPECT_EQ((*tw)->assets().LoadAsset(path, &problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, std::string(path) + ".json");
+    EXPECT_EQ(problems[0].field, field);
+    EXPECT_NE(problems[0].reason.find("out of range"), std::string::npos) << problems[0].ToString();
+  }
+}
 
 TEST_F(ContentTest, UnknownFieldIsOnlyAWarningOutsideStrictMode) {
   test::TestWorldOptions o;

@@ -2,6 +2,8 @@
 // burst, one-shot effects ending, children, activation, spaces and determinism.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/render/ParticleSystem.h"
 #include "support/TestWorld.h"
 
@@ -214,6 +216,21 @@ TEST_F(RenderParticleTest, LoadsFromSceneData) {
   tw.Step(1);
   EXPECT_EQ(ps->particleCount(), 12);
   for (const Particle& p : ps->particles()) EXPECT_NEAR(glm::length(p.velocity), 3.0f, 1e-4f);
+}
+
+TEST_F(RenderParticleTest, ARateFarPastTheFreeSlotsFillsThemAndStops) {
+  // Emission is bounded by the free slots: no loop per unit asked for, no count overflow.
+  for (const float rate : {1e9f, std::numeric_limits<float>::max()}) {
+    ParticleSystem& ps = Make();
+    ps.maxParticles = 40;
+    ps.emission.rateOverTime = rate;
+    ps.Play();
+    tw.Advance(0.5f);
+    EXPECT_EQ(ps.particleCount(), 40) << rate;
+    ps.startLifetime = 0.1f;
+    tw.Advance(1.0f);
+    EXPECT_EQ(ps.particleCount(), 40) << "dead ones are replaced at once, rate " << rate;
+  }
 }
 
 }  // namespace
