@@ -178,6 +178,7 @@ void Lifecycle::Forget(Component& c) {
 void Lifecycle::DestroyComponent(Component& c, bool runHooks) {
   if (c.life_.destroying || dynamic_cast<Transform*>(&c)) return;  // a transform goes with its object
   c.life_.destroying = true;
+  world_.MembershipChanged();
   if (runHooks) {
     if (c.life_.live) GoDormant(c);
     if (c.life_.awoken && (c.hookMask() & kHookOnDestroy)) c.OnDestroy();
@@ -194,6 +195,7 @@ void Lifecycle::DestroyComponent(Component& c, bool runHooks) {
 }
 
 void Lifecycle::DestroyTree(SceneObject& root, bool runHooks) {
+  world_.MembershipChanged();
   std::vector<SceneObject*> subtree;
   std::vector<SceneObject*> stack{&root};
   while (!stack.empty()) {
@@ -234,6 +236,7 @@ void Lifecycle::DestroyTree(SceneObject& root, bool runHooks) {
     world_.tweens().Kill(o->instanceId());
   }
   for (SceneObject* o : subtree) world_.ReleaseObject(*o);
+  world_.MembershipChanged();
 }
 
 }  // namespace engine

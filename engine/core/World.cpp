@@ -263,9 +263,15 @@ void World::UnloadScene(Scene& s) {
 
 void World::SuspendAwake() { life_->SuspendAwake(); }
 void World::ResumeAwake() { life_->ResumeAwake(); }
-void World::ComponentAdded(Component& c) { life_->Refresh(c); }
+void World::ComponentAdded(Component& c) {
+  MembershipChanged();
+  life_->Refresh(c);
+}
 void World::RefreshComponent(Component& c) { life_->Refresh(c); }
-void World::ActivityChanged(SceneObject& root, bool nowActive) { life_->ActivityChanged(root, nowActive); }
+void World::ActivityChanged(SceneObject& root, bool nowActive) {
+  MembershipChanged();
+  life_->ActivityChanged(root, nowActive);
+}
 size_t World::updateListSize() const { return life_->listSize(Lifecycle::kUpdateList); }
 
 void World::RunFixedSteps() {

@@ -64,13 +64,18 @@ class World {
 
   // ---- finds, in load order (scenes, then roots, then depth first) ----
   SceneObject* Find(const std::string& name, bool includeInactive = false) const;
+  // A miss is remembered until an object or component comes or goes or an object's activity
+  // changes, so looking every frame for a single instance that is not there costs nothing.
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
+    uint64_t& missedAt = missedAt_[includeInactive][std::type_index(typeid(T))];
+    if (missedAt == membership_) return nullptr;
     T* found = nullptr;
     VisitObjects(includeInactive, [&](SceneObject& o) {
       found = o.GetComponent<T>();
       return found == nullptr;
     });
+    if (!found) missedAt = membership_;
     return found;
   }
   template <class T>
@@ -78,7 +83,7 @@ class World {
     std::vector<T*> out;
     VisitObjects(includeInactive, [&](SceneObject& o) {
       for (auto& c : o.components())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;
@@ -144,6 +149,7 @@ class World {
   friend class Transform;
   friend class Lifecycle;
   void ComponentAdded(Component& c);
+  void MembershipChanged() { ++membership_; }
   void RefreshComponent(Component& c);
   void ActivityChanged(SceneObject& root, bool nowActive);
   void AttachRoot(SceneObject& so);
@@ -175,6 +181,10 @@ class World {
   Scene* activeScene_ = nullptr;
   int nextSceneHandle_ = 1;
   std::vector<std::unique_ptr<SceneObject>> objects_;
+  // Bumped whenever the set of objects, components or active objects changes; FindFirst
+  // remembers at which value a lookup missed.
+  uint64_t membership_ = 1;
+  mutable std::unordered_map<std::type_index, uint64_t> missedAt_[2];
   std::unique_ptr<Lifecycle> life_;
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;

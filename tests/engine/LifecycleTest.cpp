@@ -240,4 +240,30 @@ TEST_F(LifecycleTest, TeardownDisablesAndDestroysEverything) {
   EXPECT_EQ(Take(), (V{"t.OnDisable", "t.OnDestroy"}));
 }
 
+// FindFirst remembers a miss; anything that can bring an instance into view ends the memory.
+TEST_F(LifecycleTest, FindFirstSeesWhatComesIntoViewAfterAMiss) {
+  EXPECT_EQ(tw->FindFirst<Quiet>(), nullptr);
+  SceneObject& holder = tw->CreateObject("holder");
+  auto& quiet = holder.AddComponent<Quiet>();
+  EXPECT_EQ(tw->FindFirst<Quiet>(), &quiet) << "added";
+
+  holder.SetActive(false);
+  EXPECT_EQ(tw->FindFirst<Quiet>(), nullptr);
+  EXPECT_EQ(tw->FindFirst<Quiet>(true), &quiet);
+  holder.SetActive(true);
+  EXPECT_EQ(tw->FindFirst<Quiet>(), &quiet) << "activated";
+
+  SceneObject& parent = tw->CreateObject("parent");
+  parent.SetActive(false);
+  holder.transform().SetParent(&parent.transform());
+  EXPECT_EQ(tw->FindFirst<Quiet>(), nullptr);
+  holder.transform().SetParent(nullptr);
+  EXPECT_EQ(tw->FindFirst<Quiet>(), &quiet) << "moved out from under an inactive parent";
+
+  tw->DestroyImmediate(holder);
+  EXPECT_EQ(tw->FindFirst<Quiet>(), nullptr);
+  auto& copy = tw->CreateObject("again").AddComponent<Quiet>();
+  EXPECT_EQ(tw->FindFirst<Quiet>(), &copy) << "created after the object that held it went";
+}
+
 }  // namespace
