@@ -29,6 +29,7 @@ class Object {
 
   // The reflected type; set by whoever creates the object (factories, AddComponent).
   const TypeInfo& type() const { return *type_; }
+  const TypeInfo* typeOrNull() const { return type_; }
   void setType(const TypeInfo* t) { type_ = t; }
 
  protected:

@@ -13,6 +13,31 @@ namespace engine {
 class Scene;
 class World;
 
+// `c` as a T, or null. Whether a concrete type is a T is found by a cast once, then read from a
+// table indexed by the type's registry id: component lookups make no cast per component.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else {
+    const TypeInfo* type = c->typeOrNull();
+    if (!type) return dynamic_cast<T*>(c);
+    static std::vector<uint8_t> known;  // per type id: 0 not yet seen, 1 a T, 2 not a T
+    if (type->id >= known.size()) known.resize(type->id + 1, 0);
+    uint8_t& k = known[type->id];
+    if (k == 0) k = dynamic_cast<T*>(c) ? 1 : 2;
+    if (k == 2) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);  // an interface beside Component
+  }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+  return ComponentAs<T>(const_cast<Component*>(c));
+}
+
 class SceneObject : public Object {
  public:
   ~SceneObject() override;
@@ -23,7 +48,11 @@ class SceneObject : public Object {
   void setTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void setLayer(int l) { layer_ = l; }
+  void setLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    Transform::NoteChange();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -44,14 +73,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -86,7 +115,7 @@ class SceneObject : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_->children()) c->sceneObject().CollectInChildren<T>(out, includeInactive);
   }
   // Recomputes activeInHierarchy for this subtree and runs the hooks of what flipped.

@@ -52,7 +52,10 @@ TypeRegistry& TypeRegistry::Get() {
 
 TypeInfo& TypeRegistry::Entry(const std::string& key) {
   auto& slot = byKey_[key];
-  if (!slot) slot = std::make_unique<TypeInfo>();
+  if (!slot) {
+    slot = std::make_unique<TypeInfo>();
+    slot->id = static_cast<uint32_t>(byKey_.size());
+  }
   return *slot;
 }
 

@@ -64,6 +64,9 @@ struct TypeInfo {
   std::string name;       // the name scene data uses
   std::string fullName;   // with namespaces
   const TypeInfo* base = nullptr;
+  // A small number of its own, given when the entry is made: tables indexed by it stand in
+  // for casts (see ComponentAs).
+  uint32_t id = 0;
   TypeCategory category = TypeCategory::Unregistered;
   uint32_t hookMask = 0;
   std::function<Component*()> makeComponent;
