@@ -13,6 +13,7 @@ void Transform::MarkChanged() {
   // Children are dirty whenever their parent is; stop early where the subtree already is.
   worldDirty_ = true;
   ++version_;
+  ++changes_;
   for (Transform* c : children_) c->MarkChanged();
 }
 

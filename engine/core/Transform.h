@@ -69,6 +69,10 @@ class Transform : public Component {
   // Bumped whenever the world pose changes (here or above); physics compares it to know when
   // code has moved a body.
   uint64_t version() const { return version_; }
+  // Counts pose changes of every transform (and layer changes of every object): while it
+  // stands still nothing has moved, so physics queries need not look for moves.
+  static uint64_t changeCount() { return changes_; }
+  static void NoteChange() { ++changes_; }
 
  private:
   friend class SceneObject;
@@ -85,6 +89,7 @@ class Transform : public Component {
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
   uint64_t version_ = 1;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // or on its nearest ancestor; without one it is static and never moves by physics. A trigger
 // reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Shapes follow their
 // transform, including its lossy scale; the public fields may be changed at any time and the
-// physics world picks the change up before its next step or query.
+// physics world picks the change up before its next step. Queries see moves at once; they pick
+// changed fields up when anything has moved, changed layer or been created since the last sync.
 #include <memory>
 
 #include "engine/core/Bounds.h"

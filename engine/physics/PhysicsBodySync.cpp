@@ -168,6 +168,17 @@ void PhysicsWorld::Impl::SyncAll() {
     if (i + kAhead < n) Prefetch(colliders[i + kAhead]);
     SyncCollider(colliders[i]);  // a rebuild never adds or removes entries
   }
+  NoteSynced();
+}
+
+void PhysicsWorld::Impl::NoteSynced() {
+  syncedChanges = Transform::changeCount();
+  syncedNewest = Object::LastCreatedId();
+}
+
+void PhysicsWorld::Impl::SyncForQuery() {
+  if (Transform::changeCount() == syncedChanges && Object::LastCreatedId() == syncedNewest) return;
+  SyncAll();
 }
 
 void PhysicsWorld::Impl::Prefetch(const SyncEntry& e) {

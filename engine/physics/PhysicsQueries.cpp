@@ -69,7 +69,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, const btTransform& pose, LayerMask mask, bool includeTriggers) {
-  SyncAll();
+  SyncForQuery();
   btCollisionObject query;
   query.setCollisionShape(&shape);
   query.setWorldTransform(pose);
@@ -83,7 +83,7 @@ std::vector<Collider*> PhysicsWorld::Impl::Overlap(btCollisionShape& shape, cons
 
 std::vector<RaycastHit> PhysicsWorld::Impl::CastRay(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
                             bool includeTriggers, bool nearestOnly) {
-  SyncAll();
+  SyncForQuery();
   std::vector<RaycastHit> out;
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0.0f)) return out;

@@ -109,6 +109,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   ApplyMotion(dt);
   dynamics.stepSimulation(dt, 0, dt);
   WriteBack();
+  NoteSynced();  // the write-back is the simulation's own move; hooks below may move more
   contacts.Collect(dispatcher, kTouchDistance);
   contacts.Deliver();
 }

@@ -47,7 +47,9 @@
 // what they change is seen from the next step (a collider created in a hook cannot have touched
 // anything yet; one switched off simply stops counting).
 //
-// Queries see the current transforms (moved transforms are synced first). Overlap results
+// Queries see the current transforms: when any transform has moved (or an object changed layer,
+// or anything was created) since the last sync, the simulation is brought up to date first;
+// otherwise it is used as it stands, so a burst of queries costs one sync at most. Overlap results
 // come in collider instance-id order (creation order); Raycast returns the nearest hit
 // (equal distances: lower instance id); RaycastAll is sorted by distance, then instance id.
 // Masks select colliders by their own object's layer.

@@ -67,6 +67,9 @@ struct PhysicsWorld::Impl {
   std::vector<RigidBody*> bodies;
   ContactTracker contacts;
   bool namedLayers = false;
+  // Transform::changeCount() and Object::LastCreatedId() when the simulation last matched them.
+  uint64_t syncedChanges = 0;
+  uint64_t syncedNewest = 0;
 
   // ---- helpers ----
   static int GroupOf(int layer) { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
@@ -124,6 +127,10 @@ struct PhysicsWorld::Impl {
   void SyncBody(RigidBody& b);
 
   void SyncAll();
+  // What a query needs: SyncAll, unless nothing has moved, changed layer or been created since
+  // the last one.
+  void SyncForQuery();
+  void NoteSynced();
 
   static void Prefetch(const SyncEntry& e);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -71,6 +72,30 @@ TEST_F(PhysicsQueryTest, QueriesSeeTransformsMovedSinceTheLastStep) {
   wall.size = {1, 1, 30};  // a changed size is picked up as well
   wall.setEnabled(true);
   EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 36}, 0.5f)), (Names_{"wall"}));
+}
+
+// A behaviour that queries, moves a collider and queries again within one Update: the second
+// query must not be answered from what the first one synced.
+class Prober : public Behaviour {
+ public:
+  Collider* target = nullptr;
+  std::vector<size_t> hitsAtOrigin;
+  void Update() override {
+    hitsAtOrigin.push_back(Physics::OverlapSphere({0, 0, 0}, 0.5f).size());
+    target->transform().setPosition({0, 0, 0});
+    hitsAtOrigin.push_back(Physics::OverlapSphere({0, 0, 0}, 0.5f).size());
+    target->sceneObject().setLayer(2);  // "Ignore Raycast": out of default queries at once
+    hitsAtOrigin.push_back(Physics::OverlapSphere({0, 0, 0}, 0.5f).size());
+  }
+};
+
+TEST_F(PhysicsQueryTest, AColliderMovedInAFrameIsFoundByTheNextQueryOfThatFrame) {
+  BoxCollider& crate = Box("crate", {0, 0, 20});
+  tw.Step();
+  auto& prober = tw->CreateObject("prober").AddComponent<Prober>();
+  prober.target = &crate;
+  tw.Step();
+  EXPECT_EQ(prober.hitsAtOrigin, (std::vector<size_t>{0, 1, 0}));
 }
 
 TEST_F(PhysicsQueryTest, RaycastReturnsTheNearestHitAndRaycastAllSortsByDistance) {
