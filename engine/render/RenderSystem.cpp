@@ -13,13 +13,31 @@ RenderSystem::RenderSystem(World&) {}
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::LateFrame() {
-  // A particle system may stop, clear or disable another while it runs; walk a copy.
-  const std::vector<ParticleSystem*> systems = particles_;
-  for (ParticleSystem* p : systems) {
-    if (std::find(particles_.begin(), particles_.end(), p) == particles_.end()) continue;
-    p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+  // A particle system may stop, clear or disable another while it runs: a removed one leaves a
+  // hole, one added meanwhile waits for the next frame.
+  simulating_ = true;
+  const size_t n = particles_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (ParticleSystem* p = particles_[i]) p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+  simulating_ = false;
+  if (particleHoles_) {
+    particles_.erase(std::remove(particles_.begin(), particles_.end(), nullptr), particles_.end());
+    particleHoles_ = false;
   }
   for (TrailRenderer* t : trails_) t->Sample(Time::time);
+}
+
+void RenderSystem::Remove(ParticleSystem& p) {
+  if (!simulating_) {
+    Erase(particles_, &p);
+    return;
+  }
+  for (ParticleSystem*& slot : particles_)
+    if (slot == &p) {
+      slot = nullptr;
+      particleHoles_ = true;
+      return;
+    }
 }
 
 void RenderSystem::OnWorldTeardown() {

@@ -31,7 +31,7 @@ class RenderSystem : public WorldSystem {
   void Add(Renderer& r) { Insert(renderers_, &r); }
   void Remove(Renderer& r) { Erase(renderers_, &r); }
   void Add(ParticleSystem& p) { Insert(particles_, &p); }
-  void Remove(ParticleSystem& p) { Erase(particles_, &p); }
+  void Remove(ParticleSystem& p);
   void Add(TrailRenderer& t) { Insert(trails_, &t); }
   void Remove(TrailRenderer& t) { Erase(trails_, &t); }
   void Add(Light& l) { Insert(lights_, &l); }
@@ -69,6 +69,9 @@ class RenderSystem : public WorldSystem {
 
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
+  // While particles simulate, a removed system leaves a hole, closed after the pass.
+  bool simulating_ = false;
+  bool particleHoles_ = false;
   std::vector<TrailRenderer*> trails_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;
