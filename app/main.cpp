@@ -11,6 +11,7 @@
 #include "app/WindowRunner.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/StackTrace.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,7 @@ struct TempSave {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::PrepareStackTraces();  // off the main thread, so the first log line costs no frame
   Options options;
   if (auto code = ParseOptions(argc, argv, options)) return *code;
 

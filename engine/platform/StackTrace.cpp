@@ -5,11 +5,13 @@
 #include <execinfo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #if defined(ISLEFORGE_HAVE_LIBBACKTRACE)
@@ -100,6 +102,17 @@ std::vector<StackFrame> Resolve(uintptr_t pc) { return ResolveWithDladdr(pc); }
 
 #endif
 
+// PrepareStackTraces: 0 not asked for, 1 reading the debug information, 2 done.
+std::atomic<int> g_preparing{0};
+
+// The reading thread is joined at exit rather than left running into static destruction.
+struct Preparer {
+  std::thread thread;
+  ~Preparer() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 // Returns a copy: another thread may drop the cached entry as soon as the lock is released.
 std::vector<StackFrame> ResolveCached(uintptr_t returnAddress) {
   static std::mutex mutex;
@@ -107,6 +120,9 @@ std::vector<StackFrame> ResolveCached(uintptr_t returnAddress) {
   std::lock_guard lock(mutex);
   auto it = cache.find(returnAddress);
   if (it != cache.end()) return it->second;
+  // Being read on the preparing thread: name the frame from the symbol table for now, and keep
+  // the address uncached so that a later trace names it in full.
+  if (g_preparing.load(std::memory_order_acquire) == 1) return ResolveWithDladdr(returnAddress - 1);
   if (cache.size() >= kMaxCachedAddresses) cache.clear();
   // A return address points after the call; one byte back lies inside the calling line.
   return cache.emplace(returnAddress, Resolve(returnAddress - 1)).first->second;
@@ -115,6 +131,17 @@ std::vector<StackFrame> ResolveCached(uintptr_t returnAddress) {
 bool IsProgramEntry(const StackFrame& frame) { return frame.function == "main"; }
 
 }  // namespace
+
+void PrepareStackTraces() {
+  int expected = 0;
+  if (!g_preparing.compare_exchange_strong(expected, 1)) return;
+  static Preparer preparer;
+  preparer.thread = std::thread([] {
+    // Resolving any address of this program makes the library read the debug information.
+    Resolve(reinterpret_cast<uintptr_t>(&PrepareStackTraces));
+    g_preparing.store(2, std::memory_order_release);
+  });
+}
 
 std::vector<StackFrame> CaptureStackBelow(const void* callerReturnAddress, int maxFrames) {
   void* raw[kMaxRawFrames];

@@ -20,4 +20,9 @@ struct StackFrame {
 // symbols, else "module+0xoffset"). Frames after `main` are left out. Thread-safe.
 std::vector<StackFrame> CaptureStackBelow(const void* callerReturnAddress, int maxFrames);
 
+// Reads the debug information the names come from on a thread of its own, so that no frame
+// waits for it (it takes tens of milliseconds). Until it is read, traces name deeper frames from
+// the symbol table only. Call once at start-up; without it the first trace reads it itself.
+void PrepareStackTraces();
+
 }  // namespace engine
