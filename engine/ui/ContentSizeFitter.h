@@ -14,6 +14,11 @@ class ContentSizeFitter : public Behaviour, public ILayoutSelfController {
 
   void SetLayoutHorizontal() override { Fit(0); }
   void SetLayoutVertical() override { Fit(1); }
+  bool AddLayoutInputs(LayoutKey& key) const override {
+    key.Add(horizontalFit);
+    key.Add(verticalFit);
+    return true;
+  }
 
   void OnEnable() override;
   void OnDisable() override;

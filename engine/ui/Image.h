@@ -34,6 +34,10 @@ class Image : public Graphic, public ILayoutElement {
 
   float GetPreferredWidth() const override { return nativeSize().x; }
   float GetPreferredHeight() const override { return nativeSize().y; }
+  bool AddLayoutInputs(LayoutKey& key) const override {
+    key.Add(nativeSize());
+    return true;
+  }
 
  private:
   float fillAmount_ = 1.0f;

@@ -6,9 +6,33 @@
 //
 // A rebuild runs four passes over a subtree: horizontal sizes bottom-up, horizontal placement
 // top-down, then the same vertically, so heights may depend on widths (wrapped text).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
 namespace engine {
 
 class RectTransform;
+
+// A running hash of everything a layout's result depends on. The UI system keeps one per
+// layout root and rebuilds the root only when it differs from the last frame's.
+struct LayoutKey {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  void AddBytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    AddBytes(&value, sizeof value);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    AddBytes(s.data(), s.size());
+  }
+};
 
 class ILayoutElement {
  public:
@@ -24,6 +48,9 @@ class ILayoutElement {
   virtual float GetFlexibleHeight() const { return -1.0f; }
   // Among several elements on one object the highest priority with an opinion wins.
   virtual int GetLayoutPriority() const { return 0; }
+  // Adds every setting the sizes above are worked out from; false when they cannot be told,
+  // which has the layout around the element rebuilt every frame.
+  virtual bool AddLayoutInputs(LayoutKey&) const { return false; }
 };
 
 class ILayoutController {
@@ -31,6 +58,8 @@ class ILayoutController {
   virtual ~ILayoutController() = default;
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;
+  // As ILayoutElement's: the settings the controller places by.
+  virtual bool AddLayoutInputs(LayoutKey&) const { return false; }
 };
 
 // Sets the rectangles of its children.

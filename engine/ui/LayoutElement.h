@@ -26,6 +26,12 @@ class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgn
   float GetFlexibleHeight() const override { return flexibleHeight; }
   int GetLayoutPriority() const override { return layoutPriority; }
   bool IgnoresLayout() const override { return ignoreLayout; }
+  bool AddLayoutInputs(LayoutKey& key) const override {
+    for (float v : {minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight}) key.Add(v);
+    key.Add(ignoreLayout);
+    key.Add(layoutPriority);
+    return true;
+  }
 };
 
 }  // namespace engine

@@ -248,4 +248,19 @@ void HorizontalLayoutGroup::SetLayoutVertical() {
   SetChildrenAlongAxis(1, false);
 }
 
+bool LayoutGroup::AddLayoutInputs(LayoutKey& key) const {
+  key.Add(padding);
+  key.Add(childAlignment);
+  return true;
+}
+
+bool HorizontalOrVerticalLayoutGroup::AddLayoutInputs(LayoutKey& key) const {
+  LayoutGroup::AddLayoutInputs(key);
+  key.Add(spacing);
+  for (bool flag : {childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight, childScaleWidth,
+                    childScaleHeight, reverseArrangement})
+    key.Add(flag);
+  return true;
+}
+
 }  // namespace engine

@@ -41,6 +41,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   float GetMinHeight() const override { return totalMin_[1]; }
   float GetPreferredHeight() const override { return totalPreferred_[1]; }
   float GetFlexibleHeight() const override { return totalFlexible_[1]; }
+  bool AddLayoutInputs(LayoutKey& key) const override;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -69,6 +70,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childScaleWidth = false;
   bool childScaleHeight = false;
   bool reverseArrangement = false;
+  bool AddLayoutInputs(LayoutKey& key) const override;
 
  protected:
   void CollectOrderedChildren();

@@ -13,9 +13,9 @@ namespace {
 void Measure(RectTransform& rt, int axis) {
   if (!rt.sceneObject().activeInHierarchy()) return;
   for (Transform* c : rt.children())
-    if (auto* r = dynamic_cast<RectTransform*>(c)) Measure(*r, axis);
+    if (auto* r = ComponentAs<RectTransform>(c)) Measure(*r, axis);
   for (const auto& comp : rt.sceneObject().components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(comp.get());
+    auto* e = ComponentAs<ILayoutElement>(comp.get());
     if (!e || !comp->isActiveAndEnabled()) continue;
     if (axis == 0)
       e->CalculateLayoutInputHorizontal();
@@ -29,9 +29,9 @@ void Place(RectTransform& rt, int axis) {
   // Self controllers first: a group lays its children out in the size its fitter chose.
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& comp : rt.sceneObject().components()) {
-      auto* ctl = dynamic_cast<ILayoutController*>(comp.get());
+      auto* ctl = ComponentAs<ILayoutController>(comp.get());
       if (!ctl || !comp->isActiveAndEnabled()) continue;
-      const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
+      const bool self = ComponentAs<ILayoutSelfController>(comp.get()) != nullptr;
       if (self != (pass == 0)) continue;
       if (axis == 0)
         ctl->SetLayoutHorizontal();
@@ -40,7 +40,7 @@ void Place(RectTransform& rt, int axis) {
     }
   }
   for (Transform* c : rt.children())
-    if (auto* r = dynamic_cast<RectTransform*>(c)) Place(*r, axis);
+    if (auto* r = ComponentAs<RectTransform>(c)) Place(*r, axis);
 }
 
 }  // namespace

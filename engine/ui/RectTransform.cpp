@@ -82,7 +82,7 @@ void RectTransform::Sync() {
 
 void RectTransform::PropagateToChildren() {
   for (Transform* c : children()) {
-    auto* r = dynamic_cast<RectTransform*>(c);
+    auto* r = ComponentAs<RectTransform>(c);
     if (!r) continue;
     r->Sync();
     // A child stretched over part of us changes size with us, and so moves its own children.
@@ -214,12 +214,13 @@ void RectTransform::Refresh() {
   Sync();
 }
 
-void RectTransform::RefreshTree() {
+void RectTransform::RefreshTree(bool includeInactive) {
   Refresh();
   std::vector<RectTransform*> stack;
-  auto pushChildren = [&stack](const RectTransform& r) {
+  auto pushChildren = [&stack, includeInactive](const RectTransform& r) {
     for (Transform* c : r.children())
-      if (auto* rc = dynamic_cast<RectTransform*>(c)) stack.push_back(rc);
+      if (auto* rc = ComponentAs<RectTransform>(c); rc && (includeInactive || rc->sceneObject().activeInHierarchy()))
+        stack.push_back(rc);
   };
   pushChildren(*this);
   while (!stack.empty()) {

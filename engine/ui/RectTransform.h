@@ -74,8 +74,9 @@ class RectTransform : public Transform {
   // the screen, moves made through the Transform interface are taken over, localPosition
   // matches the anchored position.
   void Refresh();
-  // Refresh() for the element and its whole subtree.
-  void RefreshTree();
+  // Refresh() for the element and its whole subtree; `includeInactive` false leaves out the
+  // parts that are not active (they are settled when used or once they are active again).
+  void RefreshTree(bool includeInactive = true);
 
   void Awake() override;
 

@@ -53,7 +53,16 @@ std::vector<TextRun> Text::runs() const {
 
 std::string Text::plainText() const { return supportRichText ? StripRichText(text) : text; }
 
-void Text::SetMeasurer(Measurer measurer) { InstalledMeasurer() = std::move(measurer); }
+namespace {
+// Bumped whenever the measurer changes: every text's size may have changed with it.
+uint64_t measurerGeneration = 0;
+uint64_t MeasurerGeneration() { return measurerGeneration; }
+}  // namespace
+
+void Text::SetMeasurer(Measurer measurer) {
+  InstalledMeasurer() = std::move(measurer);
+  ++measurerGeneration;
+}
 
 Vector2 Text::Measure(const Text& t, float maxWidth) {
   const Measurer& m = InstalledMeasurer();
@@ -104,6 +113,22 @@ Vector2 Text::Estimate(const Text& t, float maxWidth) {
     size.y += (tallest > 0 ? tallest : t.fontSize) * 1.15f * t.lineSpacing;
   }
   return size;
+}
+
+bool Text::AddLayoutInputs(LayoutKey& key) const {
+  key.Add(text);
+  key.Add(font);
+  key.Add(fontSize);
+  key.Add(fontStyle);
+  key.Add(supportRichText);
+  key.Add(lineSpacing);
+  key.Add(horizontalOverflow);
+  key.Add(verticalOverflow);
+  key.Add(resizeTextForBestFit);
+  key.Add(resizeTextMinSize);
+  key.Add(resizeTextMaxSize);
+  key.Add(MeasurerGeneration());
+  return true;
 }
 
 float Text::GetPreferredWidth() const { return Measure(*this, std::numeric_limits<float>::infinity()).x; }

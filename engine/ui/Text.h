@@ -38,6 +38,7 @@ class Text : public Graphic, public ILayoutElement {
   std::string plainText() const;
 
   float preferredWidth() const { return GetPreferredWidth(); }
+  bool AddLayoutInputs(LayoutKey& key) const override;
   float preferredHeight() const { return GetPreferredHeight(); }
 
   // Size of the text laid out no wider than maxWidth (infinity: one line per line break).

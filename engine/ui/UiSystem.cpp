@@ -18,8 +18,44 @@ void Erase(std::vector<T*>& v, T* item) {
 
 bool HasActiveLayoutGroup(const SceneObject& so) {
   for (const auto& c : so.components())
-    if (dynamic_cast<const ILayoutGroup*>(c.get()) && c->isActiveAndEnabled()) return true;
+    if (ComponentAs<ILayoutGroup>(c.get()) && c->isActiveAndEnabled()) return true;
   return false;
+}
+
+// Adds what a rebuild of `rect`'s subtree reads: each active rectangle's placement, the order
+// of the children, which components are live and their layout settings. False when an element
+// cannot tell its inputs.
+bool AddLayoutInputs(RectTransform& rect, LayoutKey& key) {
+  const SceneObject& so = rect.sceneObject();
+  key.Add(so.instanceId());
+  key.Add(so.activeInHierarchy());
+  if (!so.activeInHierarchy()) return true;
+  key.Add(rect.anchorMin());
+  key.Add(rect.anchorMax());
+  key.Add(rect.pivot());
+  key.Add(rect.sizeDelta());
+  key.Add(rect.anchoredPosition());
+  key.Add(rect.localScale());
+  key.Add(rect.localRotation());
+  for (const auto& c : so.components()) {
+    key.Add(c->instanceId());
+    key.Add(c->isActiveAndEnabled());
+    if (auto* e = ComponentAs<ILayoutElement>(c.get()); e && !e->AddLayoutInputs(key)) return false;
+    if (auto* l = ComponentAs<ILayoutController>(c.get()); l && !l->AddLayoutInputs(key)) return false;
+  }
+  for (Transform* child : rect.children())
+    if (auto* r = ComponentAs<RectTransform>(child); r && !AddLayoutInputs(*r, key)) return false;
+  key.Add(rect.childCount());
+  return true;
+}
+
+// The inputs of a layout root, its own size first (it may stretch with what lies above).
+bool LayoutInputsOf(RectTransform& root, uint64_t& hash) {
+  LayoutKey key;
+  key.Add(root.rect().size());
+  const bool known = AddLayoutInputs(root, key);
+  hash = key.hash;
+  return known;
 }
 
 // The topmost rectangle of the chain of layout groups `rect` belongs to: rebuilding it covers
@@ -47,9 +83,8 @@ void UiSystem::RemoveLayout(Component& c) { Erase(layouts_, &c); }
 void UiSystem::MarkForRebuild(RectTransform& rect) { marked_.emplace_back(&rect); }
 
 void UiSystem::BeginFrame() {
-  // Copy: driving a root moves rectangles, which runs no hooks, but stay safe anyway.
-  const std::vector<Canvas*> roots = canvases_;
-  for (Canvas* c : roots)
+  // Driving a root moves rectangles, which runs no hooks: the list cannot change meanwhile.
+  for (Canvas* c : canvases_)
     if (c->isRootCanvas()) c->DriveRoot();
 }
 
@@ -61,22 +96,37 @@ void UiSystem::RebuildLayouts() {
     if (r && std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
   };
   for (Component* c : layouts_)
-    if (c->isActiveAndEnabled()) addRoot(LayoutRoot(dynamic_cast<RectTransform*>(&c->transform())));
+    if (c->isActiveAndEnabled()) addRoot(LayoutRoot(ComponentAs<RectTransform>(&c->transform())));
+  std::vector<RectTransform*> marked;
   for (const Ref<RectTransform>& m : marked_)
-    if (m && m->sceneObject().activeInHierarchy()) addRoot(LayoutRoot(m.get()));
+    if (m && m->sceneObject().activeInHierarchy()) {
+      addRoot(LayoutRoot(m.get()));
+      marked.push_back(LayoutRoot(m.get()));
+    }
   marked_.clear();
   // A root inside another root's subtree is rebuilt with it.
-  std::vector<RectTransform*> outer;
-  for (RectTransform* r : roots) {
-    const bool nested = std::any_of(roots.begin(), roots.end(), [r](RectTransform* o) { return o != r && r->IsChildOf(*o); });
-    if (!nested) outer.push_back(r);
+  // A root whose inputs are those its last rebuild left is skipped, unless it was marked.
+  nextKeys_.clear();
+  for (size_t i = 0; i < roots.size(); ++i) {
+    RectTransform* r = roots[i];
+    if (std::any_of(roots.begin(), roots.end(), [r](RectTransform* o) { return o != r && r->IsChildOf(*o); })) continue;
+    const bool asked = std::any_of(marked.begin(), marked.end(), [r](RectTransform* m) { return m == r || m->IsChildOf(*r); });
+    uint64_t key = 0;
+    const bool known = LayoutInputsOf(*r, key);
+    auto built = builtKeys_.find(r->instanceId());
+    if (asked || !known || built == builtKeys_.end() || built->second != key) {
+      LayoutRebuilder::ForceRebuildLayoutImmediate(*r);
+      ++rebuilds_;
+      LayoutInputsOf(*r, key);  // what the rebuild left is what next frame compares with
+    }
+    nextKeys_[r->instanceId()] = key;
   }
-  for (RectTransform* r : outer) LayoutRebuilder::ForceRebuildLayoutImmediate(*r);
+  builtKeys_.swap(nextKeys_);
 
-  const std::vector<Canvas*> canvases = canvases_;
-  for (Canvas* c : canvases)
+  // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile.
+  for (Canvas* c : canvases_)
     if (c->isRootCanvas())
-      if (RectTransform* rt = c->rectTransform()) rt->RefreshTree();
+      if (RectTransform* rt = c->rectTransform()) rt->RefreshTree(false);
 }
 
 std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
@@ -99,6 +149,7 @@ void UiSystem::OnWorldTeardown() {
   graphics_.clear();
   layouts_.clear();
   marked_.clear();
+  builtKeys_.clear();
 }
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #pragma once
 // Keeps the UI in shape each frame: at the start screen-space canvases follow the screen size;
-// after LateUpdate every layout is rebuilt and every rectangle's localPosition settled, so the
-// painter and code reading transforms see the frame's final positions. Also the register of
-// live canvases and graphics the event system and the painter walk.
+// after LateUpdate every layout whose inputs changed is rebuilt (a text, a size, a setting, the
+// list of active children) and every active rectangle's localPosition settled, so the painter
+// and code reading transforms see the frame's final positions. Hidden parts cost nothing. Also
+// the register of live canvases and graphics the event system and the painter walk.
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -27,8 +30,10 @@ class UiSystem : public WorldSystem {
   void LateFrame() override;
   void OnWorldTeardown() override;
 
-  // What LateFrame does: rebuild every layout, then settle every rectangle.
+  // What LateFrame does: rebuild the layouts that changed, then settle every active rectangle.
   void RebuildLayouts();
+  // Layout roots rebuilt so far, for tests and the developer overlay.
+  uint64_t layoutRebuildCount() const { return rebuilds_; }
   void MarkForRebuild(RectTransform& rect);
 
   // Live canvases and graphics in the order they were enabled.
@@ -50,6 +55,9 @@ class UiSystem : public WorldSystem {
   std::vector<Graphic*> graphics_;
   std::vector<Component*> layouts_;
   std::vector<Ref<RectTransform>> marked_;
+  // Per layout root (by instance id): the inputs its last rebuild left.
+  std::unordered_map<uint64_t, uint64_t> builtKeys_, nextKeys_;
+  uint64_t rebuilds_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -126,6 +127,46 @@ TEST_F(UiLayoutTest, FitterSizesAListToItsRowsAndTextToItsContent) {
   Text::SetMeasurer([](const Text&, float) { return Vector2(10, 7); });
   tw.Step();
   EXPECT_FLOAT_EQ(list.rect().height, 4 + 7 + 2 + 30);
+}
+
+// The end-of-frame pass rebuilds only layouts whose inputs changed; a change anywhere they read
+// (a text, a group setting, a child's activity) is still picked up by the next frame's end.
+TEST_F(UiLayoutTest, OnlyChangedLayoutsAreRebuiltAtTheEndOfTheFrame) {
+  auto list = [&](const std::string& name) -> Text& {
+    RectTransform& l = Make(name, nullptr, {300, 10});
+    auto& group = l.sceneObject().AddComponent<VerticalLayoutGroup>();
+    group.childForceExpandHeight = false;
+    l.sceneObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto& text = Make(name + " label", &l, {1, 1}).sceneObject().AddComponent<Text>();
+    text.fontSize = 20;
+    text.text = "one";
+    return text;
+  };
+  Text& a = list("A");
+  Text& b = list("B");
+  auto& aList = static_cast<RectTransform&>(*a.transform().parent());
+  auto& bList = static_cast<RectTransform&>(*b.transform().parent());
+  const UiSystem& ui = tw->GetSystem<UiSystem>();
+  tw.Step();
+  const float line = 20 * 1.15f;
+  EXPECT_FLOAT_EQ(aList.rect().height, line);
+  const uint64_t settled = ui.layoutRebuildCount();
+  tw.Step();
+  EXPECT_EQ(ui.layoutRebuildCount(), settled) << "nothing changed: nothing rebuilt";
+
+  a.text = "one\ntwo";
+  tw.Step();
+  EXPECT_FLOAT_EQ(aList.rect().height, 2 * line) << "the changed text relayouts its list";
+  EXPECT_FLOAT_EQ(bList.rect().height, line);
+  EXPECT_EQ(ui.layoutRebuildCount(), settled + 1) << "the untouched list is not rebuilt";
+
+  bList.sceneObject().GetComponent<VerticalLayoutGroup>()->padding.top = 5;
+  tw.Step();
+  EXPECT_FLOAT_EQ(bList.rect().height, 5 + line) << "a group setting counts as a change";
+  b.sceneObject().SetActive(false);
+  tw.Step();
+  EXPECT_FLOAT_EQ(bList.rect().height, 5) << "so does a child going inactive";
+  EXPECT_EQ(ui.layoutRebuildCount(), settled + 3);
 }
 
 }  // namespace
