@@ -4,16 +4,40 @@
 
 #include "app/Options.h"
 #include "engine/content/SceneManager.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/run/Time.h"
 #include "engine/sdk/Outbox.h"
 #include "engine/sdk/ServiceSystem.h"
 
-std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::string& savePath) {
+namespace {
+
+constexpr int kDefaultFrameRate = 60;
+
+// "Now" for fixed-step runs: the date the program started plus the game time played since, so
+// everything timed by the clock moves with the game rather than with how fast the machine runs.
+class GameTimeClock : public engine::Clock {
+ public:
+  GameTimeClock() : start_(engine::Clock().Now()) {}
+  engine::DateTime Now() const override { return start_.AddSeconds(engine::Time::unscaledTimeAsDouble); }
+
+ private:
+  engine::DateTime start_;
+};
+
+}  // namespace
+
+std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::string& savePath, Timing timing) {
   engine::WorldOptions w;
   w.store = engine::KeyValueStore::OpenFile(savePath);
   w.assetRoot = options.sceneDir;
   w.seed = options.seed;
+  if (timing == Timing::FixedStep) {
+    static GameTimeClock clock;  // outlives every World of the program
+    w.clock = &clock;
+  }
   auto world = std::make_unique<engine::World>(std::move(w));
+  world->sceneManager().SetFixedStep(timing == Timing::FixedStep);
   auto& services = world->GetSystem<engine::ServiceSystem>();
   services.hub().random().Seed(options.seed);
   services.hub().OpenOutbox(engine::Outbox::PathBeside(savePath));
@@ -27,9 +51,9 @@ bool LoadStartScene(engine::World& world, const Options& options) {
   return false;
 }
 
-bool ContentFailed(engine::World& world) {
-  const auto& failures = world.sceneManager().failures();
-  if (failures.empty()) return false;
-  std::fprintf(stderr, "isleforge: a scene did not load:\n%s", engine::FormatErrors(failures).c_str());
-  return true;
+bool ContentFailed(engine::World& world) { return !world.sceneManager().failures().empty(); }
+
+float FixedFrameTime() {
+  const int rate = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
+  return 1.0f / static_cast<float>(rate);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the window and the headless runs share: building the World over the save, loading the
-// start scene, and noticing broken content.
+// start scene, the frame time of fixed-step runs, and noticing broken content.
 #include <memory>
 #include <string>
 
@@ -8,8 +8,18 @@
 
 struct Options;
 
-std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::string& savePath);
+// How a run advances time. Fixed-step runs (headless, screenshots) step 1 / target frame rate,
+// finish every scene load a fixed number of frames after it starts and read "now" as the
+// start-up's date plus the game time played, so a seed plays the same on every machine. The
+// window steps by real time and loads in the background.
+enum class Timing { FixedStep, RealTime };
+
+std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::string& savePath, Timing timing);
 // Loads the start scene; on broken content prints every problem and returns false.
 bool LoadStartScene(engine::World& world, const Options& options);
-// True (after printing the problems) when an asynchronous scene load failed.
+// True when an asynchronous scene load failed. Its problems are in the log already, so a host
+// says no more than kContentFailed.
 bool ContentFailed(engine::World& world);
+inline constexpr const char* kContentFailed = "isleforge: stopping, a scene did not load (the problems are above)";
+// Seconds of one fixed frame: 1 / the game's target frame rate, 1/60 while it has asked for none.
+float FixedFrameTime();

@@ -3,34 +3,69 @@
 #include <cstdio>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "app/RunSave.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+
 constexpr float kDefaultHeadlessSeconds = 120.0f;
+
+// Log entries for the transcript, from whichever thread writes them, for as long as the run lasts.
+class LogForwarder {
+ public:
+  LogForwarder(engine::Log& log, std::function<void(const std::string&)> sink) : log_(log) {
+    if (!sink) return;
+    log_.SetStderrSink(false);
+    id_ = log_.AddListener([sink = std::move(sink)](const engine::LogEntry& e) {
+      sink(std::string("[") + engine::LogTypeName(e.type) + "] " + e.message);
+    });
+  }
+  ~LogForwarder() {
+    if (id_) log_.RemoveListener(id_);
+  }
+
+ private:
+  engine::Log& log_;
+  int id_ = 0;
+};
+
 }  // namespace
 
-int RunHeadless(const Options& options, const std::string& savePath) {
-  auto world = CreateWorld(options, savePath);
-  if (!LoadStartScene(*world, options)) return 2;
+int RunHeadless(const Options& options, const RunSave& save, const HeadlessOutput& output) {
+  // stdout is read together with the log on stderr, so each line goes out as it is written.
+  const auto print = output.line ? output.line : [](const std::string& l) { std::printf("%s\n", l.c_str()); std::fflush(stdout); };
+  auto world = CreateWorld(options, save.path(), Timing::FixedStep);
+  LogForwarder forwarder(world->log(), output.log);
   const float seconds = options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds;
-  const long frames = static_cast<long>(seconds / kFrame + 0.5f);
-  std::printf("isleforge: headless, seed %llu, %.0f s of game time\n",
-              static_cast<unsigned long long>(options.seed), seconds);
+  print(fmt::format("isleforge: headless, seed {}, {:.0f} s of game time from start-up, loading included",
+                    options.seed, seconds));
+  if (save.temporary() && !options.fresh)
+    print("isleforge: no display: the bot plays on a temporary save (--save PATH keeps its progress)");
+  if (!LoadStartScene(*world, options)) return 2;
   // Without a window nobody holds the joystick, so a headless run always lets the bot play.
-  auto bot = std::make_unique<Autoplay>(*world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-  for (long f = 0; f < frames; ++f) {
-    world->Step(kFrame);
-    bot->Tick();
-    if (ContentFailed(*world)) return 2;
+  Autoplay bot(*world, print);
+  // Time counts from the start: the boot's wait and the scene loads are part of it.
+  double played = 0.0;
+  while (played + 1e-6 < seconds) {
+    const float frame = FixedFrameTime();
+    world->Step(frame);
+    played += frame;
+    bot.Tick();
+    if (ContentFailed(*world)) {
+      print(kContentFailed);
+      return 2;
+    }
   }
   world->store().Flush();
-  if (options.fresh)  // the temporary save goes when the program ends
-    std::printf("isleforge: %.0f s played on a temporary save\n", seconds);
+  if (save.temporary())  // the temporary save goes when the program ends
+    print(fmt::format("isleforge: {:.0f} s played on a temporary save", seconds));
   else
-    std::printf("isleforge: %.0f s played, progress saved to %s\n", seconds, savePath.c_str());
+    print(fmt::format("isleforge: {:.0f} s played, progress saved to {}", seconds, save.path()));
   return 0;
 }

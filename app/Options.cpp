@@ -7,12 +7,13 @@
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   CLI::App app{"Isleforge — steer the hero across the islands, gather, build and upgrade.\n"
-               "With no options: the window when a display is present, else the headless autoplay."};
+               "With no options: the window when a display is present, else the headless autoplay on a\n"
+               "temporary save."};
   app.add_flag("--headless", out.headless, "Run the simulation without a window");
   app.add_flag("--autoplay", out.autoplay, "Let the bot play (always on when headless)");
-  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time");
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time, counted from start-up, so loading is included");
   app.add_option("--seed", out.seed, "Seed for random numbers");
-  app.add_option("--save", out.savePath, "Save file (default: the per-user data folder)");
+  app.add_option("--save", out.savePath, "Save file (default: the per-user data folder in the window, a temporary file headless)");
   app.add_flag("--fresh", out.fresh, "Start from a temporary, empty save");
   app.add_option("--scene-dir", out.sceneDir, "Folder to read scenes and assets from")->check(CLI::ExistingDirectory);
   app.add_option("--screenshot", out.screenshot, "Render, write a PNG of the last frame and exit");

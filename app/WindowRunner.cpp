@@ -30,7 +30,8 @@ int RunWindow(const Options& options, const std::string& savePath) {
     std::fprintf(stderr, "isleforge: no window (%s)\n", error.c_str());
     return 1;
   }
-  auto world = CreateWorld(options, savePath);
+  // A screenshot is a picture of one reproducible run; a player's game follows the clock.
+  auto world = CreateWorld(options, savePath, options.screenshot.empty() ? Timing::RealTime : Timing::FixedStep);
   // A person closes adverts in the window; nothing closes them by itself.
   world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   window.Attach(*world);
@@ -54,7 +55,10 @@ int RunWindow(const Options& options, const std::string& savePath) {
       world->Step(kFrame);
       if (bot) bot->Tick();
     }
-    if (ContentFailed(*world)) return 2;
+    if (ContentFailed(*world)) {
+      std::fprintf(stderr, "%s\n", kContentFailed);
+      return 2;
+    }
     window.Render(*world);
     window.Present();
   }

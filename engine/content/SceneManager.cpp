@@ -20,8 +20,10 @@ SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() { CancelAll(); }
 
 void SceneManager::CancelAll() {
+  // A worker still reading must finish before the World goes; a read not yet begun never runs.
   for (auto& op : pending_)
-    if (op->work_.valid()) op->work_.wait();
+    if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+      op->work_.wait();
   pending_.clear();
 }
 
@@ -81,8 +83,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   const std::string full = world_.assets().Resolve(file);
   AsyncOperation* raw = op.get();
   AssetDatabase* assets = &world_.assets();
-  // Reading and parsing happen off the main thread; building the objects does not.
-  op->work_ = std::async(std::launch::async, [raw, assets, file] {
+  // Reading and parsing happen off the main thread; building the objects does not. In fixed-step
+  // mode the reading waits for the next poll and runs there, on the main thread.
+  const auto policy = fixedStep_ ? std::launch::deferred : std::launch::async;
+  op->work_ = std::async(policy, [raw, assets, file] {
     std::vector<ContentError> problems;
     raw->progress_.store(0.1f);
     Json doc;
@@ -102,6 +106,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::Poll() {
   for (size_t i = 0; i < pending_.size();) {
     auto op = pending_[i];
+    if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+      op->work_.wait();  // fixed-step: read now
     if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++i;
       continue;

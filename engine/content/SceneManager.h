@@ -2,6 +2,13 @@
 // Scene loading by name (<assets>/scenes/<name>.json). Asynchronous loads read and parse the
 // file on a background thread; the World polls them once per frame and builds the scene on
 // the main thread. Progress stays within [0, 0.9] until the scene activates.
+//
+// Where time is fixed-step (the headless run, tests), SetFixedStep(true) makes every load take
+// the same number of frames on every machine: nothing is read when the load is asked for, and
+// the next frame's poll reads the file (progress 0.9) and builds and activates the scene at
+// once. So a load asked for in frame N is done from frame N + 1 on (a load asked for before the
+// first frame, in the first); one held by allowSceneActivation = false activates at the first
+// poll after it is let go.
 #include <atomic>
 #include <functional>
 #include <future>
@@ -58,6 +65,9 @@ class SceneManager {
                   std::vector<ContentError>& problems);
   void Poll();
   void CancelAll();
+  // Loads from now on complete at the next poll instead of whenever the worker finishes.
+  void SetFixedStep(bool on) { fixedStep_ = on; }
+  bool fixedStep() const { return fixedStep_; }
   // Problems of every asynchronous load that failed, so a host can stop instead of waiting.
   const std::vector<ContentError>& failures() const { return failures_; }
   static std::string FileOf(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
@@ -66,6 +76,7 @@ class SceneManager {
   World& world_;
   std::vector<std::shared_ptr<AsyncOperation>> pending_;
   std::vector<ContentError> failures_;
+  bool fixedStep_ = false;
 };
 
 }  // namespace engine

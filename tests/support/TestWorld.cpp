@@ -15,6 +15,8 @@ TestWorld::TestWorld(TestWorldOptions options) : clock_(engine::DateTime(2026, 1
   w.strictContent = options.strict;
   w.logToStderr = false;
   world_ = std::make_unique<engine::World>(std::move(w));
+  // Time is fixed-step here, so scene loads take the same frames on every run.
+  world_->sceneManager().SetFixedStep(true);
   log_ = std::make_unique<engine::LogCapture>(world_->log());
 }
 

@@ -1,14 +1,13 @@
 // Start-up: the boot scene waits, brings in the static scene in its place and the dynamic scene
 // on top while the loading bar follows the second load, and the dynamic scene's loader then
 // restores the lands and the HUD in order. Scenes are real files read by the engine's
-// background loads; the tests hold a load at its last step where they need to look at it.
+// loads (one frame each in fixed-step time); the tests hold a load at its last step where they
+// need to look at it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <thread>
 
 #include <unistd.h>
 
@@ -141,27 +140,21 @@ class StartUpTest : public ::testing::Test {
   test::TestWorld& tw() { return *tw_; }
   engine::AsyncOperation& Load() { return *loader->currentLoad(); }
 
-  // Waits (without running frames) until the worker thread has read the current load's file,
-  // which then waits for activation at 0.9.
+  // Holds the current load and runs the one frame in which its file is read; it then waits for
+  // activation at 0.9.
   void HoldReadLoad() {
     Load().allowSceneActivation = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Load().progress() < SceneLoader::kLoadedProgress && std::chrono::steady_clock::now() < until)
-      std::this_thread::yield();
+    tw().Step();
     ASSERT_EQ(Load().progress(), SceneLoader::kLoadedProgress);
   }
 
-  // Lets the held load activate and runs frames until it has.
+  // Lets the held load activate, which it does in the next frame.
   void Release() {
     // Held by a shared pointer: once it is done, the loader moves on to its next load and lets go
     // of this one.
     const std::shared_ptr<engine::AsyncOperation> load = loader->currentLoad();
     load->allowSceneActivation = true;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!load->isDone() && !load->failed() && std::chrono::steady_clock::now() < until) {
-      tw().Step();
-      std::this_thread::yield();
-    }
+    tw().Step();
     ASSERT_TRUE(load->isDone());
   }
 
