@@ -3,11 +3,9 @@
 // in a second run over the same save file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -169,13 +167,8 @@ TEST(Autoplay, ToolLevelsASaveHoldsPastTheYieldTablesStrikeNothing) {
 bool BootShippedWorld(test::TestWorld& tw) {
   std::vector<engine::ContentError> problems;
   if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems)) return false;
-  // The scenes are read on a worker thread, so the frames are bounded and so is the real time.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int f = 0; f < 20000 && std::chrono::steady_clock::now() < until; ++f) {
-    if (tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage)) break;
+  for (int f = 0; f < 600 && !tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage); ++f)
     tw.Step();
-    std::this_thread::yield();
-  }
   tw.Step(30);
   return tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
 }

@@ -2,9 +2,7 @@
 // Booting the shipped world in a test the way the executable does.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/DynamicSceneLoader.h"
@@ -21,24 +19,27 @@ inline std::string Entries(test::TestWorld& tw, engine::LogType type) {
   return out;
 }
 
-// Boots the game the way the executable does and lets the island settle; a failure says why.
+// At 60 frames a second: 24 frames of the boot's 0.4 s wait, the static scene in the 25th, the
+// dynamic one in the 26th, which reports loading done (loads take one frame in fixed-step time).
+inline constexpr int kLoadingDoneFrame = 26;
+
+// Boots the game the way the executable does and lets the island settle for half a second; a
+// failure says why (the log's errors, or loading taking other frames than kLoadingDoneFrame).
 inline testing::AssertionResult Boot(test::TestWorld& tw) {
   std::vector<engine::ContentError> problems;
   if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems))
     return testing::AssertionFailure() << engine::FormatErrors(problems);
-
-  // The scenes are read on a worker thread, so the frames are bounded and so is the real time.
-  constexpr int kMaxFrames = 20000;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto done = [&] { return tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage); };
+  constexpr int kFrameLimit = 600;
   int frames = 0;
-  while (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage) && frames < kMaxFrames &&
-         std::chrono::steady_clock::now() < until) {
+  while (!done() && frames < kFrameLimit) {
     tw.Step();
     ++frames;
-    std::this_thread::yield();
   }
-  if (!tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage))
+  if (!done())
     return testing::AssertionFailure() << "after " << frames << " frames:\n" << Entries(tw, engine::LogType::Error);
+  if (frames != kLoadingDoneFrame)
+    return testing::AssertionFailure() << "loading took " << frames << " frames, not " << kLoadingDoneFrame;
   tw.Step(30);
   return testing::AssertionSuccess();
 }

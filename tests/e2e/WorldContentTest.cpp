@@ -2,9 +2,7 @@
 // executable does brings in the island with the hero, its resource nodes and its stations.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "buildings/AxeForge.h"
