@@ -11,11 +11,14 @@
 #include "buildings/ItemDrawFeel.h"
 #include "buildings/MaterialTaker.h"
 #include "core/GameMaterial.h"
+#include "core/MenuState.h"
 #include "core/MaterialManager.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/run/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/InteractionManager.h"
@@ -31,6 +34,8 @@ namespace {
 constexpr float kSteerTolerance = 0.02f;
 // A walk counts as progress when it brings the hero this much closer.
 constexpr float kWalkProgress = 0.3f;
+// The finger that taps the title screen.
+constexpr int kTitleFinger = 0;
 
 std::string MaterialName(const GameMaterial* m) { return m ? m->name() : std::string("?"); }
 
@@ -79,6 +84,7 @@ const char* Autoplay::activity() const {
 
 void Autoplay::Tick() {
   Subscribe();
+  LiftFinger();
   if (Time::time >= nextScan_) {
     nextScan_ = Time::time + kScanInterval;
     Scan();
@@ -131,6 +137,7 @@ void Autoplay::FlushBatches(bool all) {
 }
 
 void Autoplay::Scan() {
+  TapTitle();
   ScanTakers();
   ScanBuildings();
   const int level = ExperienceBar::instance ? ExperienceBar::instance->level : 1;
@@ -171,6 +178,24 @@ void Autoplay::ScanBuildings() {
     if (in && !seen->active) Print("building unlocked: " + building->sceneObject().name());
     seen->active = in;
   }
+}
+
+void Autoplay::TapTitle() {
+  if (fingerDown_) return;
+  MenuState* title = world_.FindFirst<MenuState>();
+  if (!title || title->clicked || title->btns.empty() || !title->btns.front()) return;
+  auto* area = dynamic_cast<engine::RectTransform*>(&title->btns.front()->transform());
+  if (!area) return;
+  fingerAt_ = area->GetWorldRect().center();
+  world_.GetSystem<engine::InputSystem>().PushTouch(kTitleFinger, fingerAt_, engine::TouchAction::Down);
+  fingerDown_ = true;
+  Print("tapped Play on the title screen");
+}
+
+void Autoplay::LiftFinger() {
+  if (!fingerDown_) return;
+  world_.GetSystem<engine::InputSystem>().PushTouch(kTitleFinger, fingerAt_, engine::TouchAction::Up);
+  fingerDown_ = false;
 }
 
 void Autoplay::Print(const std::string& line) const {

@@ -5,7 +5,8 @@
 // stands there while the probe and the tools do the work, then walks into the station, waits
 // while it takes, and walks out and back in for the next step. One line per event that matters
 // (gathering batches, deposits, completed steps, tool upgrades, level-ups, unlocks) goes to the
-// printer, stamped with the game time.
+// printer, stamped with the game time. The title screen it passes as a player does, with a
+// finger tapping its Play button.
 #include <functional>
 #include <map>
 #include <string>
@@ -82,6 +83,8 @@ class Autoplay {
   void ScanTakers();
   void ScanBuildings();
   void Print(const std::string& line) const;
+  void TapTitle();
+  void LiftFinger();
 
   // ---- planning ----
   void Replan();
@@ -146,4 +149,7 @@ class Autoplay {
   std::vector<TakerSeen> takers_;
   std::vector<BuildingSeen> buildings_;
   int level_ = 0;
+  // A finger is down on the title's Play button, to be lifted after the next frame.
+  bool fingerDown_ = false;
+  engine::Vector2 fingerAt_{0.0f};
 };

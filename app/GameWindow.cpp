@@ -286,10 +286,6 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
             if (key == engine::UiKey::Cancel) continue;
           }
         }
-        if (e.key.keysym.sym == SDLK_ESCAPE) {
-          requestQuit();
-          continue;
-        }
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           fullscreen_ = !fullscreen_;
           SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

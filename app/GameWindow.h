@@ -56,9 +56,10 @@ class GameWindow {
   // Sound off: worlds attached from now on keep their silent backend.
   void SetAudioEnabled(bool on) { audioEnabled_ = on; }
 
-  // Handles what happened since the last call: input for the World, resizes (the Screen follows),
-  // focus lost (paused, the store flushed, everything held let go), F11 full screen, Esc and
-  // closing the window (quit, the store flushed).
+  // Handles what happened since the last call: input for the World (Esc included: the game's
+  // pause screen answers it), resizes (the Screen follows), focus lost (paused, the store
+  // flushed, everything held let go), F11 full screen, and closing the window (quit, the store
+  // flushed).
   void PumpEvents(engine::World& world, bool* quit);
   void Render(engine::World& world);
   void Present();

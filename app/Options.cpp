@@ -19,6 +19,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_option("--screenshot", out.screenshot, "Render, write a PNG of the last frame and exit");
   app.add_flag("--dump-save", out.dumpSave, "Print every stored key as one JSON object a line and exit");
   app.add_option("--scene", out.startScene, "Scene to start in");
+  app.add_flag("--dev", out.developer, "Developer mode: the space key adds 500 of every material");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

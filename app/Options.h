@@ -14,6 +14,7 @@ struct Options {
   std::string sceneDir;   // empty: the shipped assets
   std::string screenshot;
   bool dumpSave = false;
+  bool developer = false;
   std::string startScene = "Boot";
 };
 

@@ -10,6 +10,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Screen.h"
+#include "engine/run/Time.h"
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {
@@ -44,7 +45,7 @@ int RunWindow(const Options& options, const std::string& savePath) {
   const float seconds = !options.screenshot.empty() && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
   const long frames = seconds >= 0 ? static_cast<long>(seconds / kFrame + 0.5f) : -1;
   bool quit = false;
-  for (long f = 0; !quit && (frames < 0 || f < frames); ++f) {
+  for (long f = 0; !quit && !engine::Application::quitRequested && (frames < 0 || f < frames); ++f) {
     window.PumpEvents(*world, &quit);
     if (!options.screenshot.empty() && (f == kScreenshotTapFrame || f == kScreenshotTapFrame + 2)) {
       auto& input = world->GetSystem<engine::InputSystem>();

@@ -11,11 +11,14 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/StackTrace.h"
+#include "engine/platform/Settings.h"
+#include "core/MaterialManager.h"
 
 int main(int argc, char** argv) {
   engine::PrepareStackTraces();  // off the main thread, so the first log line costs no frame
   Options options;
   if (auto code = ParseOptions(argc, argv, options)) return *code;
+  if (options.developer) engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, "true");
 
   if (options.dumpSave) {
     const RunSave save(options, true);

@@ -59,6 +59,7 @@ void Application::Reset() {
   targetFrameRate = -1;
   vSyncCount = 1;
   isPlaying = false;
+  quitRequested = false;
 }
 
 }  // namespace engine

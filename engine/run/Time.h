@@ -51,7 +51,10 @@ class Application {
   static inline int targetFrameRate = -1;
   static inline int vSyncCount = 1;
   static inline bool isPlaying = false;
+  // Set by Quit: the host ends the program after this frame, once the save is written.
+  static inline bool quitRequested = false;
 
+  static void Quit() { quitRequested = true; }
   static void Reset();
 };
 

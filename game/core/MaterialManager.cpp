@@ -6,6 +6,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Settings.h"
 
 namespace {
 
@@ -68,8 +69,11 @@ void MaterialManager::Start() {
 }
 
 void MaterialManager::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Space)) AddResources();
+  // A player's space bar must never fill the inventory by accident.
+  if (engine::Input::GetKeyDown(engine::KeyCode::Space) && DeveloperMode()) AddResources();
 }
+
+bool MaterialManager::DeveloperMode() { return engine::Settings::Current().GetBool(kDeveloperSetting); }
 
 void MaterialManager::OnDestroy() {
   if (instance == this) instance = nullptr;

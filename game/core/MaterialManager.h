@@ -46,6 +46,8 @@ class MaterialManager : public Behaviour {
   static constexpr const char* kMaterialFolder = "GameMaterial";
   // How much of every material the developer shortcut and console action add.
   static constexpr int kDeveloperAmount = 500;
+  // The setting that turns developer mode on (`--dev`, or ISLEFORGE_DEVELOPER=1).
+  static constexpr const char* kDeveloperSetting = "developer";
 
   Inventory inventory;
   // Raised after every change of an amount, with the changed item.
@@ -55,7 +57,7 @@ class MaterialManager : public Behaviour {
 
   void Awake() override;
   void Start() override;
-  // Developer shortcut: the space key adds 500 of every material.
+  // Developer shortcut: in developer mode the space key adds 500 of every material.
   void Update() override;
   void OnDestroy() override;
 
@@ -67,6 +69,7 @@ class MaterialManager : public Behaviour {
   Inventory& GetInventory() { return inventory; }
   // Developer action: 500 of every material.
   void AddResources();
+  static bool DeveloperMode();
   // One of the materials, drawn uniformly; null when there are none.
   GameMaterial* GetRandomMaterial();
 

@@ -2,9 +2,20 @@
 
 #include "core/StateManager.h"
 #include "engine/input/Input.h"
+#include "player/TouchJoypadManager.h"
+
+using Velmo::TouchJoypadSystem::TouchJoypadManager;
+
+void MenuState::OnEnable() {
+  if (TouchJoypadManager* joystick = TouchJoypadManager::Instance()) joystick->Disable();
+}
 
 void MenuState::Update() {
-  if (clicked || !engine::Input::GetMouseButton(0)) return;
+  if (!clicked && engine::Input::GetMouseButton(0)) Play();
+}
+
+void MenuState::Play() {
+  if (clicked) return;
   clicked = true;
   if (StateManager* flow = stateManager ? stateManager.get() : StateManager::instance) flow->StartGame();
 }
@@ -12,9 +23,12 @@ void MenuState::Update() {
 void MenuState::AnimateOut() {
   animOutTime = kAnimOutTime;
   State::AnimateOut();
+  // The game is on: the hero answers the joystick from now on.
+  if (TouchJoypadManager* joystick = TouchJoypadManager::Instance()) joystick->Enable();
 }
 
 REFLECT_TYPE(MenuState, State) {
   t.field("stateManager", &MenuState::stateManager);
   t.field("clicked", &MenuState::clicked);
+  t.method("Play", &MenuState::Play);
 }

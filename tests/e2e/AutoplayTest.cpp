@@ -16,6 +16,7 @@
 #include "game/buildings/TakerFixtures.h"
 #include "game/player/HeroFixtures.h"
 #include "player/HandObjectManager.h"
+#include "support/ShippedWorld.h"
 #include "support/TestWorld.h"
 
 // The taker fixture reports its authored events to this recorder.
@@ -164,13 +165,8 @@ TEST(Autoplay, ToolLevelsASaveHoldsPastTheYieldTablesStrikeNothing) {
 }
 
 // Boots the shipped game the way the executable does; false when the island is not there yet.
-bool BootShippedWorld(test::TestWorld& tw) {
-  std::vector<engine::ContentError> problems;
-  if (!tw->sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems)) return false;
-  for (int f = 0; f < 600 && !tw.log().Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage); ++f)
-    tw.Step();
-  tw.Step(30);
-  return tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
+bool BootIsland(test::TestWorld& tw) {
+  return test::BootShippedWorld(tw) && tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
 }
 
 TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndTheSaveBringsEverythingBack) {
@@ -178,7 +174,7 @@ TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndThe
   Progress before;
   {
     test::TestWorld tw(OnFile(file));
-    if (!BootShippedWorld(tw)) GTEST_SKIP() << "the shipped island is not there yet";
+    if (!BootIsland(tw)) GTEST_SKIP() << "the shipped island is not there yet";
     const Played p = Play(tw, 300.0f);
     EXPECT_GE(p.toolLevels, 1) << Lines(p);
     // Every forge has completed a step or more, and its tool followed; the campfire has brought
@@ -201,7 +197,7 @@ TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndThe
     EXPECT_FALSE(before.inventory.empty());
   }
   test::TestWorld again(OnFile(file));
-  ASSERT_TRUE(BootShippedWorld(again));
+  ASSERT_TRUE(BootIsland(again));
   EXPECT_EQ(Snapshot(again.world()), before);
 }
 

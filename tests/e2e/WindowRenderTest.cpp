@@ -29,6 +29,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/input/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
 
@@ -229,7 +230,7 @@ TEST_F(WindowRender, ScreenshotBeforeAnyFrameFailsAndAnUnwritablePathSaysWhy) {
 }
 
 // Losing focus stands the game still and writes what changed; Esc writes it and quits.
-TEST_F(WindowRender, LosingFocusPausesAndWritesTheSaveAndEscQuitsAfterWriting) {
+TEST_F(WindowRender, LosingFocusPausesAndWritesTheSaveEscGoesToTheGameAndClosingQuitsAfterWriting) {
   engine::KeyValueStore& store = tw->store();
   auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
   auto windowEvent = [](Uint8 what) {
@@ -260,8 +261,14 @@ TEST_F(WindowRender, LosingFocusPausesAndWritesTheSaveAndEscQuitsAfterWriting) {
   esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   push(esc);
   window.PumpEvents(tw.world(), &quit);
+  EXPECT_FALSE(quit) << "Esc is the pause screen's to answer";
+  tw.Step();
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+
+  push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  window.PumpEvents(tw.world(), &quit);
   EXPECT_TRUE(quit);
-  EXPECT_EQ(store.transactions(), before + 2) << "Esc quit without writing the change";
+  EXPECT_EQ(store.transactions(), before + 2) << "closing quit without writing the change";
 }
 
 }  // namespace

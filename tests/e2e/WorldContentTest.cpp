@@ -24,6 +24,7 @@
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/MovementController.h"
+#include "support/ShippedWorld.h"
 #include "support/TestWorld.h"
 #include "ShippedWorld.h"
 
@@ -49,7 +50,7 @@ TEST(WorldContent, EverySceneOfTheWorldLoadsStrictlyWithoutProblems) {
 
 TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
   test::TestWorld tw;
-  ASSERT_TRUE(Boot(tw));
+  ASSERT_TRUE(test::BootShippedWorld(tw));
   EXPECT_EQ(tw.log().Count(engine::LogType::Error), 0) << Entries(tw, engine::LogType::Error);
   EXPECT_EQ(tw.log().Count(engine::LogType::Exception), 0) << Entries(tw, engine::LogType::Exception);
 
@@ -85,7 +86,7 @@ TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
 
 TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
   test::TestWorld tw;
-  ASSERT_TRUE(Boot(tw));
+  ASSERT_TRUE(test::BootShippedWorld(tw));
   SceneObject* tree = tw->Find("Tree 1", true);
   ASSERT_NE(tree, nullptr);
   auto* node = tree->GetComponent<FarmableMaterial>();

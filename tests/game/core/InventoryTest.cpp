@@ -9,6 +9,7 @@
 #include "CoreFixtures.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Settings.h"
 
 using namespace core_test;
 
@@ -166,9 +167,14 @@ TEST(InventoryRestore, RandomMaterialIsOneOfTheLoaded) {
   EXPECT_EQ(seen, std::set<GameMaterial*>(inventory.materials.begin(), inventory.materials.end()));
 }
 
-TEST_F(InventoryTest, TheSpaceKeyAddsFiveHundredOfEverythingOnce) {
-  auto& keys = tw->GetSystem<engine::InputSystem>().UseScriptedInput();
-  keys.HoldKey(0, engine::KeyCode::Space, 3).KeyDown(5, engine::KeyCode::LeftShift);
-  tw.Step(8);
-  for (const auto& entry : inventory->inventory) EXPECT_EQ(entry.item.amount, 500) << entry.key;
+TEST_F(InventoryTest, TheSpaceKeyAddsFiveHundredOfEverythingOnceAndOnlyInDeveloperMode) {
+  for (const bool developer : {false, true}) {
+    engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, developer ? "true" : "false");
+    auto& keys = tw->GetSystem<engine::InputSystem>().UseScriptedInput();
+    keys.HoldKey(0, engine::KeyCode::Space, 3).KeyDown(5, engine::KeyCode::LeftShift);
+    tw.Step(8);
+    for (const auto& entry : inventory->inventory)
+      EXPECT_EQ(entry.item.amount, developer ? 500 : 0) << entry.key << (developer ? " in" : " outside") << " developer mode";
+  }
+  engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, "false");
 }
