@@ -130,7 +130,7 @@ TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
 
 TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullSize) {
   test::TestWorld tw;
-  ASSERT_TRUE(Boot(tw));
+  ASSERT_TRUE(test::BootShippedWorld(tw));
   auto* campfire = tw->FindFirst<BaseCampfire>();
   ASSERT_NE(campfire, nullptr);
   for (const char* name : {"Hut", "Tent"}) {
@@ -153,7 +153,7 @@ TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullS
 
 TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
   test::TestWorld tw;
-  ASSERT_TRUE(Boot(tw));
+  ASSERT_TRUE(test::BootShippedWorld(tw));
   auto* bar = tw->FindFirst<ExperienceBar>();
   ASSERT_NE(bar, nullptr);
   SceneObject* panel = bar->panel.get();

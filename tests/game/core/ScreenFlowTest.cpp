@@ -3,10 +3,8 @@
 // settings the state manager applies.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <unistd.h>
 
@@ -255,11 +253,8 @@ TEST(StateManagerFlow, NextLevelCoversTheViewAndReloadsTheActiveScene) {
     tw.Advance(0.4f);
     EXPECT_EQ(tw->Find("Menu"), before) << "not reloaded before a second has passed";
 
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (tw->Find("Menu") == before && std::chrono::steady_clock::now() < until) {
-      tw.Step();
-      std::this_thread::yield();  // the scene file is read on a worker thread
-    }
+    // The reload is asked for at 1 s and, in fixed-step time, done in the frame after.
+    tw.Advance(0.1f + 1.0f / 60.0f);
     EXPECT_NE(tw->Find("Menu"), before);
     EXPECT_GE(engine::Time::time - start, 1.0f);
     ASSERT_NE(tw->activeScene(), nullptr);
