@@ -16,7 +16,7 @@
 #include "game/buildings/TakerFixtures.h"
 #include "game/player/HeroFixtures.h"
 #include "player/HandObjectManager.h"
-#include "support/ShippedWorld.h"
+#include "ShippedWorld.h"
 #include "support/TestWorld.h"
 
 // The taker fixture reports its authored events to this recorder.
@@ -166,7 +166,7 @@ TEST(Autoplay, ToolLevelsASaveHoldsPastTheYieldTablesStrikeNothing) {
 
 // Boots the shipped game the way the executable does; false when the island is not there yet.
 bool BootIsland(test::TestWorld& tw) {
-  return test::BootShippedWorld(tw) && tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
+  return e2e::Boot(tw) && tw->FindFirst<MovementController>() && !tw->FindAll<MaterialTaker>().empty();
 }
 
 TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndTheSaveBringsEverythingBack) {

@@ -7,7 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "player/MovementController.h"
-#include "support/ShippedWorld.h"
+#include "ShippedWorld.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -49,7 +49,7 @@ float WalkOneSecond(test::TestWorld& tw) {
 
 class Screens : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(test::BootShippedWorld(tw)); }
+  void SetUp() override { ASSERT_TRUE(e2e::Boot(tw)); }
 
   void StartGame() {
     Tap(tw, "Play");

@@ -24,7 +24,6 @@
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/MovementController.h"
-#include "support/ShippedWorld.h"
 #include "support/TestWorld.h"
 #include "ShippedWorld.h"
 
@@ -50,7 +49,7 @@ TEST(WorldContent, EverySceneOfTheWorldLoadsStrictlyWithoutProblems) {
 
 TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
   test::TestWorld tw;
-  ASSERT_TRUE(test::BootShippedWorld(tw));
+  ASSERT_TRUE(Boot(tw));
   EXPECT_EQ(tw.log().Count(engine::LogType::Error), 0) << Entries(tw, engine::LogType::Error);
   EXPECT_EQ(tw.log().Count(engine::LogType::Exception), 0) << Entries(tw, engine::LogType::Exception);
 
@@ -86,7 +85,7 @@ TEST(WorldContent, BootingBringsInTheIslandWithItsHeroNodesAndStations) {
 
 TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
   test::TestWorld tw;
-  ASSERT_TRUE(test::BootShippedWorld(tw));
+  ASSERT_TRUE(Boot(tw));
   SceneObject* tree = tw->Find("Tree 1", true);
   ASSERT_NE(tree, nullptr);
   auto* node = tree->GetComponent<FarmableMaterial>();
@@ -130,7 +129,7 @@ TEST(WorldContent, AFelledNodeGivesNothingUntilItGrowsBack) {
 
 TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullSize) {
   test::TestWorld tw;
-  ASSERT_TRUE(test::BootShippedWorld(tw));
+  ASSERT_TRUE(Boot(tw));
   auto* campfire = tw->FindFirst<BaseCampfire>();
   ASSERT_NE(campfire, nullptr);
   for (const char* name : {"Hut", "Tent"}) {
@@ -153,7 +152,7 @@ TEST(WorldContent, TheCampfireBringsInTheHutThenTheTentGrowingFromNothingToFullS
 
 TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
   test::TestWorld tw;
-  ASSERT_TRUE(test::BootShippedWorld(tw));
+  ASSERT_TRUE(Boot(tw));
   auto* bar = tw->FindFirst<ExperienceBar>();
   ASSERT_NE(bar, nullptr);
   SceneObject* panel = bar->panel.get();
