@@ -5,6 +5,11 @@
 
 void SettingsScreen::OnEnable() { Refresh(); }
 
+// Hidden with the screen it lives on: closed, not left open for the next time that shows.
+void SettingsScreen::OnDisable() {
+  if (sceneObject().activeSelf()) sceneObject().SetActive(false);
+}
+
 void SettingsScreen::Open() {
   if (returnTo) returnTo->SetActive(false);
   sceneObject().SetActive(true);

@@ -1,6 +1,8 @@
 #pragma once
 // The settings screen, opened from the pause screen: the sound switch (kept in the save) and a
-// way back to the screen it was opened from.
+// way back to the screen it was opened from. It lives on the pause screen's panel, above its
+// buttons: when the game carries on and the panel goes, settings close too, so the next pause
+// starts on the pause buttons again.
 #include <string>
 
 #include "prelude.h"
@@ -16,10 +18,12 @@ class SettingsScreen : public Behaviour {
 
   // Shows whether sound is on.
   Ref<engine::Text> soundLabel;
-  // The screen hidden while settings are open and shown again on the way back.
+  // The screen hidden while settings are open and shown again on the way back; may be empty
+  // when the settings cover it.
   Ref<SceneObject> returnTo;
 
   void OnEnable() override;
+  void OnDisable() override;
 
   void Open();
   void Close();

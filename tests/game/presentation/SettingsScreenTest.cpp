@@ -1,5 +1,6 @@
 // The settings screen as a player uses it: tapped open from the pause screen, the sound switch
-// silences the cues and says so, the choice is there again after a restart, and Back returns.
+// silences the cues and says so, the choice is there again after a restart, Back returns, and
+// leaving the pause screen closes it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -26,17 +27,19 @@ std::string Button(const std::string& id, float x, float y, const std::string& m
         "components": [{"type": "Text", "text": ")" + label + R"(", "raycastTarget": false}]}]})";
 }
 
+// The pause panel with its settings button, and the settings screen lying on it above the button,
+// its backdrop covering it.
 std::string Scene() {
   return R"({"objects": [
     {"name": "Hub", "components": [{"type": "AudioManager", "enableSound": true, "swordSound": "sounds/SwordSwing"}]},
     {"name": "Screens", "rect": {}, "components": [{"type": "Canvas"}], "children": [
       {"id": "pause", "name": "Pause", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       "children": [)" + Button("Settings Button", 300, 300, "Open", "SETTINGS") + R"(]},
-      {"id": "settings", "name": "Settings", "active": false,
-       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-       "components": [{"type": "SettingsScreen", "soundLabel": {"ref": "Sound-label"}, "returnTo": {"ref": "pause"}}],
-       "children": [)" + Button("Sound", 300, 600, "ToggleSound", "") + ", " + Button("Back", 300, 200, "Close", "BACK") +
-         "]}]}]}";
+       "children": [)" + Button("Settings Button", 300, 300, "Open", "SETTINGS") + R"(,
+        {"id": "settings", "name": "Settings", "active": false,
+         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Image"}, {"type": "SettingsScreen", "soundLabel": {"ref": "Sound-label"}}],
+         "children": [)" + Button("Sound", 300, 600, "ToggleSound", "") + ", " + Button("Back", 300, 200, "Close", "BACK") +
+         "]}]}]}]}";
 }
 
 struct Game {
@@ -72,7 +75,6 @@ TEST(SettingsScreen, OpenedFromPauseItSwitchesSoundOffForGoodAndGoesBack) {
     Game g(file.Open());
     g.Tap({300, 300});
     ASSERT_TRUE(g.Shown("Settings")) << "the settings button opens the screen";
-    EXPECT_FALSE(g.Shown("Pause"));
     EXPECT_EQ(g.SoundLabel(), SettingsScreen::kSoundOn);
 
     g.Tap({300, 600});
@@ -80,9 +82,22 @@ TEST(SettingsScreen, OpenedFromPauseItSwitchesSoundOffForGoodAndGoesBack) {
     AudioManager::instance->PlaySwordSound();
     EXPECT_TRUE(g.audio->Calls(engine::AudioCallKind::Play).empty()) << "sound is off";
 
+    g.Tap({300, 300});
+    EXPECT_EQ(g.SoundLabel(), SettingsScreen::kSoundOff) << "the covered settings button takes no tap";
+    EXPECT_TRUE(g.Shown("Settings"));
+
     g.Tap({300, 200});
     EXPECT_FALSE(g.Shown("Settings"));
     EXPECT_TRUE(g.Shown("Pause")) << "Back returns to the pause screen";
+
+    // The game carries on with settings open: the next pause starts on the pause buttons.
+    g.Tap({300, 300});
+    ASSERT_TRUE(g.Shown("Settings"));
+    g.tw->Find("Pause")->SetActive(false);
+    g.tw.Step();
+    g.tw->Find("Pause", true)->SetActive(true);
+    g.tw.Step();
+    EXPECT_FALSE(g.Shown("Settings"));
   }
   // After a restart the switch is still off, and the screen says so.
   Game again(file.Open());
