@@ -37,7 +37,7 @@ inline std::string Hub() {
      {{"id": "bossBar", "name": "Boss Bar", "rect": {{}}, "components": [
         {{"type": "BossLifebar", "pivot": {{"ref": "bossPivot"}}, "bossName": {{"ref": "bossName"}},
          "hpFill": {{"ref": "bossFill"}},
-         "vibrateCurve": {{"keys": [{{"time": 0, "value": 0}}, {{"time": 0.5, "value": 1}}, {{"time": 1, "value": 0}}]}}}}],
+         "vibrateCurve": [[0, 0], [0.5, 1], [1, 0]]}}],
       "children": [{{"id": "bossPivot", "name": "Boss Pivot", "rect": {{}}, "children": [
          {{"id": "bossName", "rect": {{}}, "components": [{{"type": "Text"}}]}},
          {{"id": "bossFill", "rect": {{}}, "components": [{{"type": "Image"}}]}}]}}]}}]}})",
