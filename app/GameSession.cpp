@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/FramePacer.h"
 #include "app/Options.h"
 #include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
@@ -11,8 +12,6 @@
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {
-
-constexpr int kDefaultFrameRate = 60;
 
 // "Now" for fixed-step runs: the date the program started plus the game time played since, so
 // everything timed by the clock moves with the game rather than with how fast the machine runs.
@@ -53,7 +52,4 @@ bool LoadStartScene(engine::World& world, const Options& options) {
 
 bool ContentFailed(engine::World& world) { return !world.sceneManager().failures().empty(); }
 
-float FixedFrameTime() {
-  const int rate = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
-  return 1.0f / static_cast<float>(rate);
-}
+float FixedFrameTime() { return 1.0f / static_cast<float>(app::FramePacer::TargetFrameRate()); }

@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/run/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Screen.h"
@@ -99,7 +100,6 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
                     std::to_string(epoxy_gl_version() % 10));
     return false;
   }
-  SDL_GL_SetSwapInterval(1);  // vsync where the driver allows it
 
   IMGUI_CHECKVERSION();
   imgui_ = ImGui::CreateContext();
@@ -140,6 +140,7 @@ void GameWindow::Close() {
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   rendered_ = false;
+  swapInterval_ = -1;
 }
 
 void GameWindow::UpdateScreen() {
@@ -369,7 +370,16 @@ void GameWindow::Present() {
     glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  ApplyVSync();
   SDL_GL_SwapWindow(window_);
+}
+
+void GameWindow::ApplyVSync() {
+  const int wanted = std::max(engine::Application::vSyncCount, 0);
+  if (wanted == swapInterval_) return;
+  swapInterval_ = wanted;
+  // Drivers that cannot wait for every second refresh can usually wait for each one.
+  if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted > 1) SDL_GL_SetSwapInterval(1);
 }
 
 bool GameWindow::SaveScreenshot(const std::string& pngPath, std::string* error) {

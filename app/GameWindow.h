@@ -7,9 +7,10 @@
 //   window.Attach(world);              // before the scene loads, so sounds played on wake are heard
 //   while (!quit) {
 //     window.PumpEvents(world, &quit);
-//     if (!window.paused()) world.Step(1.0f / 60.0f);
+//     if (!window.paused()) world.Step(pacer.NextStep());   // see FramePacer
 //     window.Render(world);
-//     window.Present();                // waits for the display's refresh (vsync)
+//     window.Present();                // vertical sync as Application::vSyncCount asks
+//     pacer.Wait();
 //   }
 //
 // A frame is drawn into an offscreen buffer, so SaveScreenshot shows the last rendered frame
@@ -62,6 +63,8 @@ class GameWindow {
   // flushed).
   void PumpEvents(engine::World& world, bool* quit);
   void Render(engine::World& world);
+  // Shows the frame, waiting for the display's refresh when Application::vSyncCount asks for it
+  // (and the driver can).
   void Present();
   bool SaveScreenshot(const std::string& pngPath, std::string* error);
   bool paused() const { return paused_; }
@@ -81,6 +84,7 @@ class GameWindow {
   bool EnsureFramebuffer();
   void ReleaseFramebuffer();
   PointerSpace Space() const;
+  void ApplyVSync();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -95,6 +99,7 @@ class GameWindow {
   bool paused_ = false;
   bool fullscreen_ = false;
   bool rendered_ = false;
+  int swapInterval_ = -1;  // as last asked of the driver; -1 before the first frame
   int pixelWidth_ = 0, pixelHeight_ = 0;
   GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;

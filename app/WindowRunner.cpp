@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Autoplay.h"
+#include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
@@ -14,7 +15,6 @@
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 // A screenshot waits this long, so start-up has finished and the HUD has come in.
 constexpr float kScreenshotSeconds = 3.0f;
@@ -22,6 +22,33 @@ constexpr float kScreenshotSeconds = 3.0f;
 // picture shows the game screen with its HUD.
 constexpr long kScreenshotTapFrame = 90;
 }  // namespace
+
+WindowPlayed PlayInWindow(app::GameWindow& window, engine::World& world, const WindowPlay& play) {
+  WindowPlayed played;
+  app::FramePacer pacer;
+  bool quit = false;
+  while (!quit && !engine::Application::quitRequested && (play.seconds < 0 || played.seconds + 1e-6 < play.seconds)) {
+    window.PumpEvents(world, &quit);
+    if (play.beforeStep) play.beforeStep(played.frames, world);
+    if (window.paused()) {
+      pacer.Restart();  // the time spent in the background is not the game's
+    } else {
+      const float step = play.fixedStep ? FixedFrameTime() : pacer.NextStep();
+      world.Step(step);
+      played.seconds += step;
+      if (play.bot) play.bot->Tick();
+    }
+    if (ContentFailed(world)) {
+      played.contentFailed = true;
+      break;
+    }
+    window.Render(world);
+    window.Present();
+    ++played.frames;
+    if (!play.fixedStep) pacer.Wait();
+  }
+  return played;
+}
 
 int RunWindow(const Options& options, const std::string& savePath) {
   app::GameWindow window;
@@ -31,8 +58,9 @@ int RunWindow(const Options& options, const std::string& savePath) {
     std::fprintf(stderr, "isleforge: no window (%s)\n", error.c_str());
     return 1;
   }
+  const bool screenshot = !options.screenshot.empty();
   // A screenshot is a picture of one reproducible run; a player's game follows the clock.
-  auto world = CreateWorld(options, savePath, options.screenshot.empty() ? Timing::RealTime : Timing::FixedStep);
+  auto world = CreateWorld(options, savePath, screenshot ? Timing::FixedStep : Timing::RealTime);
   // A person closes adverts in the window; nothing closes them by itself.
   world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   window.Attach(*world);
@@ -42,29 +70,23 @@ int RunWindow(const Options& options, const std::string& savePath) {
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay)
     bot = std::make_unique<Autoplay>(*world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-  const float seconds = !options.screenshot.empty() && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
-  const long frames = seconds >= 0 ? static_cast<long>(seconds / kFrame + 0.5f) : -1;
-  bool quit = false;
-  for (long f = 0; !quit && !engine::Application::quitRequested && (frames < 0 || f < frames); ++f) {
-    window.PumpEvents(*world, &quit);
-    if (!options.screenshot.empty() && (f == kScreenshotTapFrame || f == kScreenshotTapFrame + 2)) {
-      auto& input = world->GetSystem<engine::InputSystem>();
+  WindowPlay play;
+  play.seconds = screenshot && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
+  play.fixedStep = screenshot;
+  play.bot = bot.get();
+  if (screenshot)
+    play.beforeStep = [](long frame, engine::World& w) {
+      if (frame != kScreenshotTapFrame && frame != kScreenshotTapFrame + 2) return;
+      auto& input = w.GetSystem<engine::InputSystem>();
       input.SetMousePosition(engine::Vector2(engine::Screen::width * 0.5f, engine::Screen::height * 0.5f));
-      input.PushMouseButton(0, f == kScreenshotTapFrame);
-    }
-    if (!window.paused()) {
-      world->Step(kFrame);
-      if (bot) bot->Tick();
-    }
-    if (ContentFailed(*world)) {
-      std::fprintf(stderr, "%s\n", kContentFailed);
-      return 2;
-    }
-    window.Render(*world);
-    window.Present();
+      input.PushMouseButton(0, frame == kScreenshotTapFrame);
+    };
+  if (PlayInWindow(window, *world, play).contentFailed) {
+    std::fprintf(stderr, "%s\n", kContentFailed);
+    return 2;
   }
   int code = 0;
-  if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot, &error)) {
+  if (screenshot && !window.SaveScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "isleforge: %s\n", error.c_str());
     code = 1;
   }

@@ -1,0 +1,79 @@
+// The window runs the game at the speed of the clock and at the frame rate the game asks for:
+// a stretch of wall time gives as much game time and target-rate-many frames. This is the one
+// test that reads the wall clock, since the window's pacing against it is what is tested; it
+// lasts two seconds. Skips when no display or no OpenGL 3.3 is available.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app/FramePacer.h"
+#include "app/GameWindow.h"
+#include "app/WindowRunner.h"
+#include "engine/run/Time.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// The GL driver's own blocks outlive its unloading where the leak checker cannot name them.
+struct DriverLeaksIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverLeaksIgnored() { __lsan_disable(); }
+  ~DriverLeaksIgnored() { __lsan_enable(); }
+#endif
+};
+
+TEST(WindowPacing, WallTimeGivesAsMuchGameTimeAtTheTargetFrameRate) {
+  [[maybe_unused]] DriverLeaksIgnored driverLeaksIgnored;
+  app::GameWindow window;
+  std::string error;
+  if (!window.Open(160, 120, "pacing test", &error, false)) GTEST_SKIP() << error;
+  window.SetAudioEnabled(false);
+  test::TestWorld tw;
+  window.Attach(tw.world());
+  // As the game does at start-up; the swap would otherwise add its own waits to the loop.
+  engine::Application::targetFrameRate = 30;
+  engine::Application::vSyncCount = 0;
+
+  constexpr float kSeconds = 2.0f;
+  WindowPlay play;
+  play.seconds = kSeconds;
+  const auto start = std::chrono::steady_clock::now();
+  const WindowPlayed played = PlayInWindow(window, tw.world(), play);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  EXPECT_NEAR(engine::Time::time, wall, 0.1 * wall) << "game time follows the clock";
+  EXPECT_NEAR(wall, kSeconds, 0.1 * kSeconds) << "the loop is held to the target rate, not run flat out";
+  EXPECT_NEAR(static_cast<double>(played.frames), kSeconds * 30.0, 0.1 * kSeconds * 30.0);
+  window.Close();
+}
+
+TEST(WindowPacing, EachFrameStepsTheTimeSinceTheLastButAHitchAtMostTheLongestStep) {
+  using app::FramePacer;
+  FramePacer::Clock::time_point now{};
+  FramePacer pacer([&] { return now; });
+  engine::Application::targetFrameRate = 50;
+  struct Case {
+    const char* what;
+    double realSeconds;
+    bool restart;
+    float step;
+  };
+  const Case cases[] = {
+      {"the first frame steps one target frame", 0.0, false, 1.0f / 50.0f},
+      {"a frame steps the time it took", 0.025, false, 0.025f},
+      {"a hitch steps at most the longest step", 5.0, false, engine::Time::maximumDeltaTime},
+      {"after a pause, one target frame again", 60.0, true, 1.0f / 50.0f},
+  };
+  for (const Case& c : cases) {
+    now += std::chrono::duration_cast<FramePacer::Clock::duration>(std::chrono::duration<double>(c.realSeconds));
+    if (c.restart) pacer.Restart();
+    EXPECT_NEAR(pacer.NextStep(), c.step, 1e-6f) << c.what;
+  }
+  engine::Application::Reset();
+}
+
+}  // namespace
