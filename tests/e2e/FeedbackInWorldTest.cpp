@@ -1,6 +1,6 @@
 // What a player sees when he works the shipped island: a strike's gain rising over the node with
-// the material's icon while its pieces fly to him from the pool, and the needed tool's icon over
-// a node his tool is too weak for.
+// the material's icon while its pieces fly to him from the pool, the needed tool's icon over a
+// node his tool is too weak for, and the sound switch of the settings behind the pause screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +11,13 @@
 #include "buildings/ParticleFeelManager.h"
 #include "core/GameMaterial.h"
 #include "core/MaterialManager.h"
+#include "core/PauseScreen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "player/MovementController.h"
+#include "presentation/AudioManager.h"
 #include "presentation/RwrdTxtScript.h"
+#include "presentation/SettingsScreen.h"
 
 namespace {
 
@@ -73,4 +76,29 @@ TEST(FeedbackInWorld, AStrikeWithTooLowAToolShowsTheToolNeeded) {
   EXPECT_FALSE(shown->rend->sceneObject().activeSelf());
   EXPECT_EQ(shown->failRend->sprite, engine::Resources::Load<engine::Sprite>("sprites/Pickaxe"));
   EXPECT_EQ(MaterialManager::instance->inventory.AmountOf("Iron"), 0);
+}
+
+TEST(FeedbackInWorld, ThePauseScreenLeadsToTheSoundSwitchAndBack) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  tw.Advance(0.5f);
+  e2e::PressKey(tw, engine::KeyCode::Escape);
+  ASSERT_TRUE(PauseScreen::instance && PauseScreen::instance->paused());
+
+  e2e::Tap(tw, "Settings Button");
+  SceneObject* settings = tw->Find("Settings");
+  ASSERT_NE(settings, nullptr) << "the settings button opens the settings";
+  auto label = [&] { return tw->Find("Sound Label")->GetComponent<engine::Text>()->text; };
+  EXPECT_EQ(label(), SettingsScreen::kSoundOn);
+  e2e::Tap(tw, "Sound");
+  EXPECT_FALSE(AudioManager::instance->IsSoundEnabled());
+  EXPECT_EQ(label(), SettingsScreen::kSoundOff);
+  EXPECT_EQ(tw.store().GetInt(AudioManager::kSoundKey, 1), 0) << "the choice is in the save";
+
+  e2e::Tap(tw, "Back");
+  EXPECT_FALSE(settings->activeSelf());
+  EXPECT_TRUE(PauseScreen::instance->panel->activeSelf()) << "back on the pause screen";
+  e2e::Tap(tw, "Resume");
+  EXPECT_FALSE(PauseScreen::instance->paused());
 }

@@ -14,27 +14,9 @@ namespace {
 
 using engine::Vector3;
 
-engine::InputSystem& InputOf(test::TestWorld& tw) { return tw->GetSystem<engine::InputSystem>(); }
-
-// A finger lands on the middle of the named object and lifts a frame later.
-void Tap(test::TestWorld& tw, const std::string& name) {
-  engine::SceneObject* target = tw->Find(name);
-  ASSERT_NE(target, nullptr) << name;
-  auto* area = dynamic_cast<engine::RectTransform*>(&target->transform());
-  ASSERT_NE(area, nullptr) << name;
-  const engine::Vector2 at = area->GetWorldRect().center();
-  InputOf(tw).PushTouch(0, at, engine::TouchAction::Down);
-  tw.Step();
-  InputOf(tw).PushTouch(0, at, engine::TouchAction::Up);
-  tw.Step();
-}
-
-void PressKey(test::TestWorld& tw, engine::KeyCode key) {
-  InputOf(tw).PushKey(key, true);
-  tw.Step();
-  InputOf(tw).PushKey(key, false);
-  tw.Step();
-}
+using e2e::InputOf;
+using e2e::PressKey;
+using e2e::Tap;
 
 // How far the hero goes in a second with the stick held to the right.
 float WalkOneSecond(test::TestWorld& tw) {

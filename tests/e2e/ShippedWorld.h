@@ -1,11 +1,13 @@
 #pragma once
-// Booting the shipped world in a test the way the executable does.
+// Booting the shipped world in a test the way the executable does, and a player's taps and keys.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/DynamicSceneLoader.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/reflect/ContentError.h"
 #include "support/TestWorld.h"
 
@@ -42,6 +44,28 @@ inline testing::AssertionResult Boot(test::TestWorld& tw) {
     return testing::AssertionFailure() << "loading took " << frames << " frames, not " << kLoadingDoneFrame;
   tw.Step(30);
   return testing::AssertionSuccess();
+}
+
+inline engine::InputSystem& InputOf(test::TestWorld& tw) { return tw->GetSystem<engine::InputSystem>(); }
+
+// A finger lands on the middle of the named object and lifts a frame later.
+inline void Tap(test::TestWorld& tw, const std::string& name) {
+  engine::SceneObject* target = tw->Find(name);
+  ASSERT_NE(target, nullptr) << name;
+  auto* area = dynamic_cast<engine::RectTransform*>(&target->transform());
+  ASSERT_NE(area, nullptr) << name;
+  const engine::Vector2 at = area->GetWorldRect().center();
+  InputOf(tw).PushTouch(0, at, engine::TouchAction::Down);
+  tw.Step();
+  InputOf(tw).PushTouch(0, at, engine::TouchAction::Up);
+  tw.Step();
+}
+
+inline void PressKey(test::TestWorld& tw, engine::KeyCode key) {
+  InputOf(tw).PushKey(key, true);
+  tw.Step();
+  InputOf(tw).PushKey(key, false);
+  tw.Step();
 }
 
 }  // namespace e2e
