@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test bench asan clean
+.PHONY: deps configure build run test bench asan fuzz soak clean
 
 deps:
 	@scripts/install-deps
@@ -24,8 +24,22 @@ bench:
 	@$(MAKE) --no-print-directory PRESET=release build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
 
+# Every test under AddressSanitizer and UBSan; any report fails the test that caused it.
 asan:
 	@$(MAKE) --no-print-directory PRESET=asan test
+
+# The libFuzzer targets (clang), each run FUZZ_SECONDS over a corpus seeded with the content.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/install-deps --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@scripts/fuzz-run $(FUZZ_SECONDS)
+
+# The kill test with many kills of a headless autoplay (a few minutes of real time).
+SOAK_KILLS ?= 200
+soak: build
+	@ISLEFORGE_KILL_CYCLES=$(SOAK_KILLS) $(BUILD)/tests/tests_e2e --gtest_filter='KillTest.*'
 
 clean:
 	rm -rf build

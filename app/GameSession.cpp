@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
+
 #include "app/FramePacer.h"
 #include "app/Options.h"
 #include "engine/content/SceneManager.h"
@@ -37,6 +39,9 @@ std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::st
   }
   auto world = std::make_unique<engine::World>(std::move(w));
   world->sceneManager().SetFixedStep(timing == Timing::FixedStep);
+  if (world->store().readOnly())
+    std::printf("isleforge: the save %s is read-only: your progress is shown, but nothing new will be saved\n",
+                savePath.c_str());
   auto& services = world->GetSystem<engine::ServiceSystem>();
   services.hub().random().Seed(options.seed);
   services.hub().OpenOutbox(engine::Outbox::PathBeside(savePath));
@@ -53,3 +58,23 @@ bool LoadStartScene(engine::World& world, const Options& options) {
 bool ContentFailed(engine::World& world) { return !world.sceneManager().failures().empty(); }
 
 float FixedFrameTime() { return 1.0f / static_cast<float>(app::FramePacer::TargetFrameRate()); }
+
+int FinishRun(engine::World& world, const std::string& savePath, bool temporary, float seconds,
+              const std::function<void(const std::string&)>& print) {
+  engine::KeyValueStore& store = world.store();
+  store.Flush();
+  // A save that could not be opened keeps nothing, whether or not this run changed anything.
+  const bool unusable = !store.persistent() && !store.readOnly();
+  if (store.unsaved() || unusable) {
+    print(fmt::format("isleforge: {:.0f} s played, but the progress was NOT saved to {} ({})", seconds, savePath,
+                      store.problem().empty() ? "the save cannot be used" : store.problem()));
+    return 1;
+  }
+  if (temporary)  // the temporary save goes when the program ends
+    print(fmt::format("isleforge: {:.0f} s played on a temporary save", seconds));
+  else if (store.readOnly())
+    print(fmt::format("isleforge: {:.0f} s played; the save {} is read-only and was left as it was", seconds, savePath));
+  else
+    print(fmt::format("isleforge: {:.0f} s played, progress saved to {}", seconds, savePath));
+  return 0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the window and the headless runs share: building the World over the save, loading the
 // start scene, the frame time of fixed-step runs, and noticing broken content.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,3 +24,8 @@ bool ContentFailed(engine::World& world);
 inline constexpr const char* kContentFailed = "isleforge: stopping, a scene did not load (the problems are above)";
 // Seconds of one fixed frame: 1 / the game's target frame rate, 1/60 while it has asked for none.
 float FixedFrameTime();
+
+// The last word of a run: flushes the save and says truthfully whether the progress reached it.
+// Returns the exit status: 0, or 1 when the save could not be used or holds less than was played.
+int FinishRun(engine::World& world, const std::string& savePath, bool temporary, float seconds,
+              const std::function<void(const std::string&)>& print);

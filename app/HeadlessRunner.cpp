@@ -62,10 +62,5 @@ int RunHeadless(const Options& options, const RunSave& save, const HeadlessOutpu
       return 2;
     }
   }
-  world->store().Flush();
-  if (save.temporary())  // the temporary save goes when the program ends
-    print(fmt::format("isleforge: {:.0f} s played on a temporary save", seconds));
-  else
-    print(fmt::format("isleforge: {:.0f} s played, progress saved to {}", seconds, save.path()));
-  return 0;
+  return FinishRun(*world, save.path(), save.temporary(), seconds, print);
 }

@@ -10,6 +10,7 @@
 #include "app/Options.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/run/Time.h"
 #include "engine/ui/Screen.h"
 #include "engine/run/Time.h"
 #include "engine/sdk/ServiceSystem.h"
@@ -90,7 +91,8 @@ int RunWindow(const Options& options, const std::string& savePath) {
     std::fprintf(stderr, "isleforge: %s\n", error.c_str());
     code = 1;
   }
-  world->store().Flush();
+  const int saved = FinishRun(*world, savePath, options.fresh, engine::Time::unscaledTime,
+                              [](const std::string& line) { std::printf("%s\n", line.c_str()); });
   window.Close();
-  return code;
+  return code != 0 ? code : saved;
 }

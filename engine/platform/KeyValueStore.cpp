@@ -75,6 +75,12 @@ bool SetAside(const std::string& path, std::string& aside, int& error) {
   return false;
 }
 
+// Whether this process may change the file, and make its journal files beside it.
+bool Writable(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return access(path.c_str(), W_OK) == 0 && access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -125,14 +131,43 @@ std::unique_ptr<KeyValueStore> KeyValueStore::ReadFile(const std::string& path, 
     return nullptr;
   }
   std::unique_ptr<KeyValueStore> store(new KeyValueStore(path));
-  if (store->Inspect(problem) != OpenResult::Ok) return nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  // A database without our table yet is a save with nothing in it.
-  const bool read = rc == SQLITE_OK && (!HasEntriesTable(store->db_) || store->LoadRows());
-  if (!read) Failure(store->db_, rc, problem);
-  store->Close();
-  if (!read) return nullptr;
+  if (store->CheckPath(problem) != OpenResult::Ok || !store->LoadForLooking(problem)) return nullptr;
   return store;
+}
+
+// Reads the rows without writing anything beside the file. A write-ahead-log save in a folder
+// that cannot be written has no shared-memory file for a reader to use; it is read from a
+// private copy of the file and its log instead.
+bool KeyValueStore::LoadForLooking(std::string& problem) {
+  if (Inspect(problem) == OpenResult::Ok && LoadReadOnly(path_, problem)) return true;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "isleforge-look-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return false;
+  const std::string copy = pattern + "/save.db";
+  bool copied = fs::copy_file(path_, copy, error);
+  if (copied && Exists(path_ + "-wal")) copied = fs::copy_file(path_ + "-wal", copy + "-wal", error);
+  std::string copyProblem;
+  bool read = false;
+  if (copied) {
+    KeyValueStore look(copy);
+    if (look.Inspect(copyProblem) == OpenResult::Ok && look.LoadReadOnly(copy, copyProblem)) {
+      table_ = std::move(look.table_);
+      read = true;
+    }
+  }
+  fs::remove_all(pattern, error);
+  if (!read && !copyProblem.empty()) problem = copyProblem;
+  return read;
+}
+
+bool KeyValueStore::LoadReadOnly(const std::string& file, std::string& problem) {
+  const int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A database without our table yet is a save with nothing in it.
+  const bool read = rc == SQLITE_OK && (!HasEntriesTable(db_) || LoadRows());
+  if (!read) Failure(db_, rc, problem);
+  Close();
+  return read;
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -236,9 +271,12 @@ void KeyValueStore::Flush() {
                  "); changes are kept and retried at the next flush");
     }
     lastFlushFailed_ = true;
+    problem_ = "writing it failed: " + error;
     return;
   }
+  if (!db_ && !path_.empty()) unsaved_ = true;  // a save that could not be used keeps nothing
   if (lastFlushFailed_) Log::Info("Save store: writing '" + path_ + "' works again");
+  if (lastFlushFailed_) problem_.clear();
   lastFlushFailed_ = false;
   ++transactions_;
   ForgetChanges();
@@ -299,12 +337,19 @@ void KeyValueStore::ForgetChanges() {
 // ---- the file ----
 
 void KeyValueStore::Open() {
-  std::error_code ignored;
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-
   std::string problem;
-  OpenResult result = TryOpen(problem);
+  OpenResult result = CheckPath(problem);
+  if (result == OpenResult::Ok && Exists(path_) && !Writable(path_)) {
+    // Show the saved progress, but say plainly that nothing new will be kept.
+    if (LoadForLooking(problem)) {
+      readOnly_ = true;
+      problem_ = "the save is read-only";
+      Log::Error("Save store '" + path_ + "' is read-only: the progress in it is shown, but nothing new will be saved");
+      return;
+    }
+    result = OpenResult::Unusable;
+  }
+  if (result == OpenResult::Ok) result = TryOpen(problem);
   if (result == OpenResult::Damaged) {
     Close();
     table_.clear();
@@ -322,15 +367,37 @@ void KeyValueStore::Open() {
   if (result != OpenResult::Ok) {
     Close();
     table_.clear();
+    problem_ = problem;
     Log::Error("Save store '" + path_ + "' cannot be used (" + problem +
                "); progress is kept in memory only and will not be saved");
-    return;
   }
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    // Show the saved progress, but say plainly that nothing new will be kept.
-    Close();
-    Log::Error("Save store '" + path_ + "' is read-only; progress will not be saved");
+}
+
+// Only a regular file (or nothing yet, in a folder that is or can be made) is a save: a folder
+// cannot be one, and a pipe or a device would hang or swallow every write.
+KeyValueStore::OpenResult KeyValueStore::CheckPath(std::string& problem) const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(path_, error);
+  if (fs::is_directory(status)) {
+    problem = "it is a folder, not a file";
+    return OpenResult::Unusable;
   }
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    problem = "it is not a regular file";
+    return OpenResult::Unusable;
+  }
+  const fs::path folder = fs::path(path_).parent_path();
+  if (folder.empty() || fs::is_directory(folder, error)) return OpenResult::Ok;
+  if (fs::exists(folder, error) || fs::exists(fs::symlink_status(folder, error))) {
+    problem = "'" + folder.string() + "' is not a folder";
+    return OpenResult::Unusable;
+  }
+  if (!fs::create_directories(folder, error)) {
+    problem = "the folder '" + folder.string() + "' cannot be made: " + error.message();
+    return OpenResult::Unusable;
+  }
+  return OpenResult::Ok;
 }
 
 KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
@@ -397,7 +464,13 @@ KeyValueStore::OpenResult KeyValueStore::CheckIntegrity(sqlite3* db, std::string
 // A sound database that has an "entries" table we cannot read is another program's file: it is
 // set aside like a damaged one rather than mixed with ours.
 KeyValueStore::OpenResult KeyValueStore::CheckSchema(sqlite3* db, std::string& problem) {
-  if (!HasEntriesTable(db)) return OpenResult::Ok;
+  if (!HasEntriesTable(db)) {
+    // An empty database is a save not written yet; one holding anything else belongs to another
+    // program and is left as it is.
+    if (!HasAnyTable(db)) return OpenResult::Ok;
+    problem = "not a save store: it holds another program's tables";
+    return OpenResult::Damaged;
+  }
   sqlite3_stmt* statement = nullptr;
   const int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &statement, nullptr);
   sqlite3_finalize(statement);
@@ -412,6 +485,14 @@ bool KeyValueStore::HasEntriesTable(sqlite3* db) {
   const bool hasTable = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
   sqlite3_finalize(statement);
   return hasTable;
+}
+
+bool KeyValueStore::HasAnyTable(sqlite3* db) {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
+  const bool any = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
+  sqlite3_finalize(statement);
+  return any;
 }
 
 bool KeyValueStore::Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

@@ -18,13 +18,17 @@ enum class ValueKind { None, Int, Float, String };
 // key (and every deletion) to the SQLite file in one transaction, so a killed process loses at most
 // what changed since the last flush and a normal destruction loses nothing.
 //
-// A file that is not a database, fails its integrity check or holds another program's table is
-// moved aside, as found, to "<path>.corrupt-<YYYYMMDD-HHMMSS>" (local time of Clock::Current(); a
-// "-1", "-2"... suffix when that name is taken), with its -wal and -shm files. Nothing is ever
+// A file that is not a database, fails its integrity check or holds another program's tables
+// is moved aside, as found, to "<path>.corrupt-<YYYYMMDD-HHMMSS>" (local time of Clock::Current();
+// a "-1", "-2"... suffix when that name is taken), with its -wal and -shm files. Nothing is ever
 // overwritten. An error is logged and the store starts empty. When the file cannot be used at all
-// (a folder in the way, locked by another process past a second), the store logs an error and
-// works in memory only: persistent() answers false and the file is left untouched. A read-only
-// file is loaded, then treated the same way.
+// (a folder, a pipe or a device in the way, a folder that cannot be made, locked by another
+// process past a second), the store logs an error and works in memory only: persistent()
+// answers false and the file is left untouched. A save this process may not write is read, shown
+// and never written (readOnly()).
+//
+// Whether the progress reached the file is for the caller to tell the player: unsaved() says
+// that something changed was not written, and problem() why.
 //
 // Main thread only.
 class KeyValueStore {
@@ -61,6 +65,12 @@ class KeyValueStore {
   // Write transactions that committed (in memory: flushes that had changes to write).
   uint64_t transactions() const { return transactions_; }
   bool persistent() const { return db_ != nullptr; }
+  bool readOnly() const { return readOnly_; }
+  // A file store holding changes that are not in its file (the last flush failed, or there is
+  // no usable file); always false in memory.
+  bool unsaved() const { return !path_.empty() && (unsaved_ || !dirty_.empty() || cleared_); }
+  // Why the file is not used, or why the last flush failed; empty when all is well.
+  const std::string& problem() const { return problem_; }
   const std::string& path() const { return path_; }
 
  private:
@@ -79,12 +89,16 @@ class KeyValueStore {
   const Entry* Find(const std::string& key) const;
 
   void Open();
+  OpenResult CheckPath(std::string& problem) const;
+  bool LoadForLooking(std::string& problem);
+  bool LoadReadOnly(const std::string& file, std::string& problem);
   OpenResult TryOpen(std::string& problem);
   OpenResult Inspect(std::string& problem);
   static OpenResult Failure(sqlite3* db, int rc, std::string& problem);
   static OpenResult CheckIntegrity(sqlite3* db, std::string& problem);
   static OpenResult CheckSchema(sqlite3* db, std::string& problem);
   static bool HasEntriesTable(sqlite3* db);
+  static bool HasAnyTable(sqlite3* db);
   bool Exec(const char* sql);
   bool Prepare();
   bool LoadRows();
@@ -100,6 +114,9 @@ class KeyValueStore {
   bool cleared_ = false;  // DeleteAll since the last flush
   uint64_t transactions_ = 0;
   bool lastFlushFailed_ = false;
+  bool readOnly_ = false;
+  bool unsaved_ = false;
+  std::string problem_;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

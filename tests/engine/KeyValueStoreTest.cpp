@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -273,11 +274,14 @@ TEST(KeyValueStoreFile, FlushThatCannotWriteKeepsItsChangesForTheNextOne) {
   store->Flush();
   EXPECT_EQ(store->transactions(), 0u);
   EXPECT_EQ(quiet.capture.Count(LogType::Error), 1) << "reported once, not every frame";
+  EXPECT_TRUE(store->unsaved()) << "a run ending now must not claim its progress was saved";
+  EXPECT_NE(store->problem().find("locked"), std::string::npos) << store->problem();
 
   sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   store->Flush();
   EXPECT_EQ(store->transactions(), 1u);
+  EXPECT_FALSE(store->unsaved());
   store.reset();
   store = KeyValueStore::OpenFile(path);
   EXPECT_EQ(store->GetInt("kept"), 1);
@@ -380,6 +384,16 @@ void MakeForeign(const std::string& path) {
   sqlite3_close(db);
 }
 
+// A sound database of another program, without our table: taking it over would add our table
+// and switch its journal.
+void MakeForeignTables(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, text TEXT); INSERT INTO notes VALUES (1, 'keep')",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 class KeyValueStoreDamage : public ::testing::TestWithParam<Damage> {
  protected:
   void MakeDamaged(const std::string& path) {
@@ -422,7 +436,8 @@ TEST_P(KeyValueStoreDamage, IsSetAsideNeverOverwrittenAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KeyValueStoreDamage,
                          ::testing::Values(Damage{"Garbage", MakeGarbage}, Damage{"Truncated", MakeTruncated},
-                                           Damage{"Foreign", MakeForeign}),
+                                           Damage{"Foreign", MakeForeign},
+                                           Damage{"ForeignTables", MakeForeignTables}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeyValueStoreFile, UnusablePathFallsBackToMemoryAndTouchesNothing) {
@@ -440,15 +455,18 @@ TEST(KeyValueStoreFile, UnusablePathFallsBackToMemoryAndTouchesNothing) {
   EXPECT_EQ(ReadBytes(dir.File("plain-file")), "x");
 }
 
+// A closed save holding "level" 3 and "name" "Isle".
+void WriteSmallSave(const std::string& path) {
+  auto store = KeyValueStore::OpenFile(path);
+  store->SetInt("level", 3);
+  store->SetString("name", "Isle");
+}
+
 TEST(KeyValueStoreFile, ReadingASaveChangesNothingOnDisk) {
   QuietLog quiet;
   TempDir dir;
   const std::string path = dir.File("save.db");
-  {
-    auto store = KeyValueStore::OpenFile(path);
-    store->SetInt("level", 3);
-    store->SetString("name", "Isle");
-  }
+  WriteSmallSave(path);
   std::string problem;
   {
     auto copy = KeyValueStore::ReadFile(path, problem);
@@ -473,6 +491,108 @@ TEST(KeyValueStoreFile, ReadingASaveChangesNothingOnDisk) {
   for (const auto& file : fs::directory_iterator(dir.File("")))
     EXPECT_EQ(file.path().string().find(".corrupt"), std::string::npos) << "set aside: " << file.path();
   EXPECT_EQ(quiet.capture.Count(LogType::Error), 0);
+}
+
+// ---- paths that are no save, saves that may not be written ----
+
+struct NotASave {
+  const char* name;
+  // Makes what stands at the path (or fails to stand); returns the path to open.
+  std::string (*make)(const TempDir& dir);
+  const char* reason;
+};
+void PrintTo(const NotASave& c, std::ostream* out) { *out << c.name; }
+
+class KeyValueStoreNotASave : public ::testing::TestWithParam<NotASave> {};
+
+TEST_P(KeyValueStoreNotASave, IsRefusedAtOnceWithItsReasonAndLeftAsItWas) {
+  QuietLog quiet;
+  TempDir dir;
+  const std::string path = GetParam().make(dir);
+  const auto kind = fs::symlink_status(path).type();
+  auto store = KeyValueStore::OpenFile(path);  // a pipe must not make this wait for a writer
+  EXPECT_FALSE(store->persistent());
+  EXPECT_NE(store->problem().find(GetParam().reason), std::string::npos) << store->problem();
+  EXPECT_TRUE(quiet.capture.Contains(LogType::Error, GetParam().reason));
+  EXPECT_FALSE(store->unsaved()) << "nothing changed yet";
+  store->SetInt("progress", 1);
+  store->Flush();
+  EXPECT_EQ(store->GetInt("progress"), 1) << "the game still plays in memory";
+  EXPECT_TRUE(store->unsaved()) << "the change never reached a file";
+  EXPECT_EQ(fs::symlink_status(path).type(), kind);
+  std::string problem;
+  EXPECT_FALSE(KeyValueStore::ReadFile(path, problem));
+  EXPECT_FALSE(problem.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, KeyValueStoreNotASave,
+    ::testing::Values(
+        NotASave{"Folder",
+                 [](const TempDir& dir) {
+                   fs::create_directory(dir.File("save.db"));
+                   return dir.File("save.db");
+                 },
+                 "folder, not a file"},
+        NotASave{"Pipe",
+                 [](const TempDir& dir) {
+                   mkfifo(dir.File("save.db").c_str(), 0600);
+                   return dir.File("save.db");
+                 },
+                 "not a regular file"},
+        NotASave{"Device", [](const TempDir&) { return std::string("/dev/null"); }, "not a regular file"},
+        NotASave{"FolderThatIsAFile",
+                 [](const TempDir& dir) {
+                   WriteBytes(dir.File("plain-file"), "x");
+                   return dir.File("plain-file/save.db");
+                 },
+                 "is not a folder"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs `check` in a child process that may not write the folder (as an unprivileged user when
+// the tests run as root, who may write anything); its exit status is the verdict.
+int RunWithoutWriteAccess(const TempDir& dir, int (*check)(const std::string& folder)) {
+  const std::string folder = dir.File("");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  for (const auto& file : fs::directory_iterator(folder))
+    fs::permissions(file.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(check(folder));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  fs::permissions(folder, fs::perms::owner_all);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(KeyValueStoreFile, ASaveThatMayNotBeWrittenIsShownAndNeverWritten) {
+  QuietLog quiet;
+  TempDir dir;
+  const std::string path = dir.File("save.db");
+  WriteSmallSave(path);
+  const std::string bytes = ReadBytes(path);
+  const int verdict = RunWithoutWriteAccess(dir, [](const std::string& folder) {
+    Log quiet;
+    Log::SetCurrent(&quiet);
+    const std::string save = folder + "/save.db";
+    auto store = KeyValueStore::OpenFile(save);
+    if (store->GetInt("level") != 3 || store->GetString("name") != "Isle") return 1;  // progress shown
+    if (!store->readOnly() || store->persistent()) return 2;
+    store->SetInt("level", 4);
+    store->Flush();
+    if (!store->unsaved() || store->GetInt("level") != 4) return 3;
+    std::string problem;
+    auto look = KeyValueStore::ReadFile(save, problem);
+    if (!look || look->GetInt("level") != 3) return 4;  // --dump-save reads it too
+    return 0;
+  });
+  EXPECT_EQ(verdict, 0) << "1: progress not shown, 2: not read-only, 3: a lost change not reported, 4: unreadable";
+  EXPECT_TRUE(ReadBytes(path) == bytes) << "a read-only save was written";
+  EXPECT_FALSE(fs::exists(path + "-wal") || fs::exists(path + "-shm"));
 }
 
 }  // namespace
