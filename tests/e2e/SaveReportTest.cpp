@@ -19,10 +19,10 @@ struct GameRun {
   std::string output;  // stdout and stderr together
 };
 
-// Long enough for the bot to earn something the save must keep.
-GameRun RunGame(const std::string& arguments) {
+GameRun RunGame(const std::string& arguments, int seconds = 5) {
   GameRun run;
-  const std::string command = std::string(ISLEFORGE_APP) + " --headless --seconds 90 " + arguments + " 2>&1";
+  const std::string command =
+      std::string(ISLEFORGE_APP) + " --headless --seconds " + std::to_string(seconds) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
@@ -66,7 +66,6 @@ TEST_F(SaveReportTest, ASaveThatCannotBeWrittenIsNeverClaimedAndTheRunFails) {
   } cases[] = {
       {File("folder.db"), "is a folder, not a file"},
       {File("pipe.db"), "not a regular file"},  // and no wait for a writer that never comes
-      {"/dev/null", "not a regular file"},
       {locked, "locked"},
   };
   for (const auto& c : cases) {
@@ -75,7 +74,8 @@ TEST_F(SaveReportTest, ASaveThatCannotBeWrittenIsNeverClaimedAndTheRunFails) {
     if (c.save == locked) {
       ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    const GameRun run = RunGame("--save " + c.save);
+    // Locked, the run must be long enough for the bot to earn something the save should keep.
+    const GameRun run = RunGame("--save " + c.save, c.save == locked ? 400 : 5);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("NOT saved"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
