@@ -13,6 +13,10 @@
 #include "core/GameMaterial.h"
 #include "core/MenuState.h"
 #include "core/MaterialManager.h"
+#include "enemies/Enemy.h"
+#include "enemies/MushroomEnemy.h"
+#include "enemies/SkeletonMiniBossEnemy.h"
+#include "enemies/SlimeEnemy.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
@@ -22,6 +26,7 @@
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "player/InteractionManager.h"
+#include "player/LifeManager.h"
 #include "player/MovementController.h"
 
 using engine::Time;
@@ -48,6 +53,15 @@ int ToolFor(InteractionManager::InteractionType interaction) {
   }
 }
 
+// The kind of an enemy as the transcript names it.
+const char* KindOf(const Enemy& e) {
+  if (dynamic_cast<const SkeletonMiniBossEnemy*>(&e)) return "mini-boss";
+  if (dynamic_cast<const SkeletonEnemy*>(&e)) return "skeleton";
+  if (dynamic_cast<const SlimeEnemy*>(&e)) return "slime";
+  if (dynamic_cast<const MushroomEnemy*>(&e)) return "mushroom";
+  return "enemy";
+}
+
 const ItemDrawFeel* YieldOf(const FarmableMaterial& node) {
   const InteractableObject* target = node.GetComponent<InteractableObject>();
   if (target && target->itemDrawFeel) return target->itemDrawFeel.get();
@@ -64,6 +78,8 @@ Autoplay::Autoplay(engine::World& world, Printer print) : world_(world), print_(
 }
 
 Autoplay::~Autoplay() {
+  for (EnemySeen& seen : enemies_)
+    if (Enemy* e = seen.enemy.get()) e->enemyKilled.Remove(seen.handle);
   HandObjectManager::swordUpgraded.Remove(swordHandle_);
   HandObjectManager::axeUpgraded.Remove(axeHandle_);
   HandObjectManager::pickaxeUpgraded.Remove(pickaxeHandle_);
@@ -78,6 +94,8 @@ const char* Autoplay::activity() const {
     case Mode::ToTaker: return "walking to a station";
     case Mode::AtTaker: return "depositing";
     case Mode::Leaving: return "leaving a station";
+    case Mode::Fight: return "fighting";
+    case Mode::Retreat: return "backing off to heal";
   }
   return "idle";
 }
@@ -91,6 +109,7 @@ void Autoplay::Tick() {
   }
   FlushBatches(false);
   if (!Hero()) return;
+  WatchHealth();
   Act();
 }
 
@@ -140,6 +159,7 @@ void Autoplay::Scan() {
   TapTitle();
   ScanTakers();
   ScanBuildings();
+  ScanEnemies();
   const int level = ExperienceBar::instance ? ExperienceBar::instance->level : 1;
   if (level_ != 0 && level > level_) Print("hero reached level " + std::to_string(level));
   level_ = level;
@@ -322,6 +342,7 @@ void Autoplay::Replan() {
   std::sort(open.begin(), open.end(), [&](MaterialTaker* a, MaterialTaker* b) {
     return Flat(a->transform().position(), at) < Flat(b->transform().position(), at);
   });
+  if (PlanFight()) return;
   for (MaterialTaker* taker : open)
     if (PlanForTaker(*taker)) return;
   // No station can use anything now: gather whatever is near, for the experience.
@@ -359,6 +380,8 @@ void Autoplay::Act() {
     case Mode::ToTaker: ActToTaker(); break;
     case Mode::AtTaker: ActAtTaker(); break;
     case Mode::Leaving: ActLeaving(); break;
+    case Mode::Fight: ActFight(); break;
+    case Mode::Retreat: ActRetreat(); break;
   }
 }
 
@@ -513,4 +536,145 @@ float Autoplay::Flat(const Vector3& a, const Vector3& b) {
 std::string Autoplay::TakerName(const MaterialTaker& taker) const {
   if (const Building* building = taker.GetComponentInParent<Building>()) return building->sceneObject().name();
   return taker.sceneObject().name();
+}
+
+// ---- fighting ----
+
+void Autoplay::ScanEnemies() {
+  for (Enemy* e : world_.FindAll<Enemy>()) {
+    const bool known = std::any_of(enemies_.begin(), enemies_.end(), [&](const EnemySeen& s) { return s.enemy.get() == e; });
+    if (known) continue;
+    EnemySeen seen;
+    seen.enemy = e;
+    seen.handle = e->enemyKilled.Add([this](Enemy* dead) {
+      Print("killed " + dead->sceneObject().name() + " (" + KindOf(*dead) + ")");
+    });
+    enemies_.push_back(seen);
+  }
+}
+
+void Autoplay::WatchHealth() {
+  LifeManager* life = Health();
+  if (!life) return;
+  if (heroAlive_ && !life->alive) {
+    Print("died");
+    enemy_.reset();
+    SetMode(Mode::Idle);
+  } else if (!heroAlive_ && life->alive) {
+    Print("respawned with " + std::to_string(static_cast<int>(std::lround(life->hp))) + " health");
+  }
+  heroAlive_ = life->alive;
+  if (life->alive && lastHp_ >= 0.0f && life->hp < lastHp_ - 0.01f)
+    Print("hit for " + std::to_string(static_cast<int>(std::lround(lastHp_ - life->hp))) + " (health " +
+          std::to_string(static_cast<int>(std::lround(life->hp))) + "/" +
+          std::to_string(static_cast<int>(std::lround(life->MaxHP()))) + ")");
+  lastHp_ = life->hp;
+}
+
+LifeManager* Autoplay::Health() const { return LifeManager::instance; }
+
+Enemy* Autoplay::NearestEnemy() const {
+  Enemy* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  const Vector3 at = HeroPosition();
+  for (Enemy* e : world_.FindAll<Enemy>()) {
+    if (!e->IsAlive() || Shunned(e)) continue;
+    const float d = Flat(e->transform().position(), at);
+    if (d < bestD) {
+      bestD = d;
+      best = e;
+    }
+  }
+  return best;
+}
+
+bool Autoplay::PlanFight() {
+  LifeManager* life = Health();
+  if (!life || !life->alive || Time::time < kFightAfter) return false;
+  if (life->hp < kRecoveredHealth * life->MaxHP()) {
+    SetMode(Mode::Retreat);
+    return true;
+  }
+  Enemy* e = NearestEnemy();
+  if (!e) return false;
+  enemy_ = e;
+  SetMode(Mode::Fight);
+  return true;
+}
+
+void Autoplay::ActFight() {
+  LifeManager* life = Health();
+  Enemy* e = enemy_.get();
+  if (!life || !life->alive) return StopHero();
+  if (life->hp < kRetreatHealth * life->MaxHP()) {
+    Print("backing off with " + std::to_string(static_cast<int>(std::lround(life->hp))) + " health");
+    SetMode(Mode::Retreat);
+    return;
+  }
+  if (!e || !e->IsAlive()) return Replan();
+  const Vector3 target = e->transform().position();
+  const float d = Flat(target, HeroPosition());
+  if (d <= kStrikeReach) {
+    // Close enough: stand and let the probe put the sword to work, turned to face it.
+    StopHero();
+    Progressed();
+    return;
+  }
+  Route(target);
+  if (d < bestDistance_ - kWalkProgress) {
+    bestDistance_ = d;
+    Progressed();
+  }
+  // A chase that never closes in (an enemy that keeps slipping away) is given up for a while.
+  if (Time::time - lastProgress_ > 3.0f * kStuckSeconds) {
+    Shun(e);
+    Replan();
+  }
+}
+
+void Autoplay::ActRetreat() {
+  LifeManager* life = Health();
+  if (!life || !life->alive) return StopHero();
+  const Vector3 safe(0.0f, 0.0f, kSafeZ);
+  const float d = Flat(safe, HeroPosition());
+  if (d > 1.0f) {
+    if (d < bestDistance_ - kWalkProgress) {
+      bestDistance_ = d;
+      Progressed();
+    }
+    Route(safe);
+    return;
+  }
+  StopHero();
+  if (life->hp >= kRecoveredHealth * life->MaxHP()) Replan();
+}
+
+void Autoplay::Route(const Vector3& target) {
+  const Vector3 at = HeroPosition();
+  // Something stands in the way (a station, a rock): walk sideways round it for a moment,
+  // alternating sides so a corner does not hold the hero for good.
+  if (Time::time < detourUntil_) return Steer(at + detourDir_);
+  if (Time::time >= routeCheckAt_) {
+    const bool blocked = Flat(at, routeCheckPos_) < 0.5f && routeCheckAt_ > 0.0f;
+    routeCheckAt_ = Time::time + kBlockedSeconds;
+    routeCheckPos_ = at;
+    if (blocked) {
+      const Vector3 way = target - at;
+      detourSide_ = -detourSide_;
+      detourDir_ = Vector3(-way.z, 0.0f, way.x) * static_cast<float>(detourSide_);
+      const float len = glm::length(detourDir_);
+      detourDir_ = len > 1e-3f ? detourDir_ * (3.0f / len) : Vector3(3.0f, 0.0f, 0.0f);
+      detourUntil_ = Time::time + kDetourSeconds;
+      return Steer(at + detourDir_);
+    }
+  }
+  const bool heroBeyond = at.z > kFenceZ;
+  const bool targetBeyond = target.z > kFenceZ;
+  if (heroBeyond == targetBeyond) return Steer(target);
+  // Line up with the gate on this side first, then walk through it.
+  const float side = heroBeyond ? 1.0f : -1.0f;
+  const Vector3 before(0.0f, 0.0f, kFenceZ + side * 1.5f);
+  const Vector3 after(0.0f, 0.0f, kFenceZ - side * 2.5f);
+  const bool lined = std::fabs(at.x) < kGateHalfWidth * 0.6f && std::fabs(at.z - kFenceZ) < 2.0f;
+  Steer(lined ? after : before);
 }

@@ -6,7 +6,10 @@
 // while it takes, and walks out and back in for the next step. One line per event that matters
 // (gathering batches, deposits, completed steps, tool upgrades, level-ups, unlocks) goes to the
 // printer, stamped with the game time. The title screen it passes as a player does, with a
-// finger tapping its Play button.
+// finger tapping its Play button. Once it has built up for a while it goes through the gate in
+// the fence to the camps and fights: it walks into the nearest enemy so the sword swings, backs
+// off to the safe side to regenerate when its health runs low, and reports kills, hits taken,
+// deaths and respawns.
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +24,8 @@ class World;
 }  // namespace engine
 
 class Building;
+class Enemy;
+class LifeManager;
 class FarmableMaterial;
 class GameMaterial;
 class InteractionManager;
@@ -45,6 +50,21 @@ class Autoplay {
   static constexpr float kLeaveDistance = 4.0f;
   // World scans (unlocks, level, station steps) run this often.
   static constexpr float kScanInterval = 0.25f;
+  // Game time spent building up before the bot goes fighting.
+  static constexpr float kFightAfter = 300.0f;
+  // Below this share of its health the bot backs off; it fights again above the second.
+  static constexpr float kRetreatHealth = 0.4f;
+  static constexpr float kRecoveredHealth = 0.95f;
+  // The gate in the fence between the forges and the camps.
+  static constexpr float kFenceZ = 19.0f;
+  static constexpr float kGateHalfWidth = 1.5f;
+  // Where the bot waits to regenerate, out of every enemy's sight.
+  static constexpr float kSafeZ = 10.0f;
+  // Close enough to an enemy to stand and let the sword swing.
+  static constexpr float kStrikeReach = 1.0f;
+  // A walk that has not closed in for this long steps sideways for a moment.
+  static constexpr float kBlockedSeconds = 1.0f;
+  static constexpr float kDetourSeconds = 0.8f;
 
   Autoplay(engine::World& world, Printer print);
   ~Autoplay();
@@ -58,7 +78,7 @@ class Autoplay {
   const char* activity() const;
 
  private:
-  enum class Mode { Idle, ToNode, AtNode, ToTaker, AtTaker, Leaving };
+  enum class Mode { Idle, ToNode, AtNode, ToTaker, AtTaker, Leaving, Fight, Retreat };
 
   struct TakerSeen {
     engine::Ref<MaterialTaker> taker;
@@ -85,6 +105,8 @@ class Autoplay {
   void Print(const std::string& line) const;
   void TapTitle();
   void LiftFinger();
+  void ScanEnemies();
+  void WatchHealth();
 
   // ---- planning ----
   void Replan();
@@ -105,6 +127,13 @@ class Autoplay {
   void ActToTaker();
   void ActAtTaker();
   void ActLeaving();
+  bool PlanFight();
+  void ActFight();
+  void ActRetreat();
+  // Steers towards `target`, through the gate when the fence stands between.
+  void Route(const engine::Vector3& target);
+  Enemy* NearestEnemy() const;
+  LifeManager* Health() const;
   void Steer(const engine::Vector3& target);
   void StopHero();
   void Progressed();
@@ -148,6 +177,20 @@ class Autoplay {
   std::map<const void*, float> shunned_;  // target → game time it may be tried again
   std::vector<TakerSeen> takers_;
   std::vector<BuildingSeen> buildings_;
+  engine::Ref<Enemy> enemy_;
+  struct EnemySeen {
+    engine::Ref<Enemy> enemy;
+    int handle = 0;
+  };
+  std::vector<EnemySeen> enemies_;
+  float lastHp_ = -1.0f;
+  bool heroAlive_ = true;
+  // While walking round something in the way: until when, and which way.
+  float detourUntil_ = 0.0f;
+  engine::Vector3 detourDir_{0.0f};
+  int detourSide_ = 1;
+  float routeCheckAt_ = 0.0f;
+  engine::Vector3 routeCheckPos_{0.0f};
   int level_ = 0;
   // A finger is down on the title's Play button, to be lifted after the next frame.
   bool fingerDown_ = false;

@@ -193,6 +193,14 @@ TEST(Autoplay, FiveMinutesOnTheShippedWorldMoveEveryForgeOnFillTheCampfireAndThe
     ASSERT_NE(campfire, nullptr);
     EXPECT_EQ(store.GetInt(campfire->id), static_cast<int>(campfire->unlockableBuildings.size())) << Lines(p);
     for (const auto& building : campfire->unlockableBuildings) EXPECT_TRUE(building->sceneObject().activeSelf());
+    // A step paid in full just before the end completes a moment later; the comparison waits
+    // for it, as the restart would complete it at once.
+    for (int f = 0; f < 600; ++f) {
+      const auto takers = tw->FindAll<MaterialTaker>();
+      if (std::none_of(takers.begin(), takers.end(), [](MaterialTaker* t) { return t->IsInvoking("StepCompleted"); }))
+        break;
+      tw.Step();
+    }
     before = Snapshot(tw.world());
     EXPECT_FALSE(before.inventory.empty());
   }
