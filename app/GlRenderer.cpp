@@ -522,7 +522,8 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
     base.sortingOrder = mr->sortingOrder;
     base.castShadows = mr->castShadows;
     base.receiveShadows = mr->receiveShadows;
-    if (hero && !mr->transform().IsChildOf(*hero)) base.fade = occluderFade_.AlphaFor(mr->instanceId(), base.bounds);
+    if (hero && !mr->transform().IsChildOf(*hero))
+      base.fade = occluderFade_.AlphaFor(mr->instanceId(), base.bounds, &data, model);
     auto add = [&](uint32_t first, uint32_t count, const engine::Material* material) {
       DrawItem item = base;
       item.firstIndex = first;

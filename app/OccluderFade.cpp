@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Mesh.h"
+
 namespace app {
 
 using engine::Vector3;
@@ -15,13 +17,27 @@ void OccluderFade::BeginFrame(const Vector3& eye, const std::vector<Vector3>& ta
   ++frame_;
 }
 
-float OccluderFade::AlphaFor(uint64_t id, const engine::Bounds& bounds) {
+float OccluderFade::AlphaFor(uint64_t id, const engine::Bounds& bounds, const engine::MeshData* mesh,
+                             const engine::Matrix4& model) {
   bool hides = false;
-  for (const Vector3& t : targets_)
-    if (SegmentHits(eye_, t, bounds)) {
+  bool local = false;
+  engine::Matrix4 toLocal(1.0f);
+  for (const Vector3& t : targets_) {
+    if (!SegmentHits(eye_, t, bounds)) continue;
+    if (!mesh) {
       hides = true;
       break;
     }
+    if (!local) {
+      toLocal = glm::inverse(model);
+      local = true;
+    }
+    if (SegmentHits(Vector3(toLocal * engine::Vector4(eye_, 1.0f)), Vector3(toLocal * engine::Vector4(t, 1.0f)),
+                    *mesh)) {
+      hides = true;
+      break;
+    }
+  }
   auto it = states_.find(id);
   if (!hides && it == states_.end()) return 1.0f;  // the usual case costs no entry
   State& s = it != states_.end() ? it->second : states_[id];
@@ -57,6 +73,34 @@ bool OccluderFade::SegmentHits(const Vector3& a, const Vector3& b, const engine:
     if (enter > leave) return false;
   }
   return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+bool OccluderFade::SegmentHits(const Vector3& a, const Vector3& b, const engine::MeshData& mesh) {
+  // Möller–Trumbore for every triangle, both sides, hits strictly between the two ends.
+  const Vector3 d = b - a;
+  const std::vector<Vector3>& p = mesh.positions;
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const uint32_t i0 = mesh.indices[i], i1 = mesh.indices[i + 1], i2 = mesh.indices[i + 2];
+    if (i0 >= p.size() || i1 >= p.size() || i2 >= p.size()) continue;
+    const Vector3 e1 = p[i1] - p[i0], e2 = p[i2] - p[i0];
+    const Vector3 h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-12f) continue;
+    const float inv = 1.0f / det;
+    const Vector3 s = a - p[i0];
+    const float u = glm::dot(s, h) * inv;
+    if (u < 0.0f || u > 1.0f) continue;
+    const Vector3 q = glm::cross(s, e1);
+    const float v = glm::dot(d, q) * inv;
+    if (v < 0.0f || u + v > 1.0f) continue;
+    const float t = glm::dot(e2, q) * inv;
+    if (t > 0.0f && t < 1.0f) return true;
+  }
+  return false;
 }
 
 }  // namespace app

@@ -58,6 +58,10 @@ bool HidesOwnGraphic(const engine::SceneObject& so) {
   return mask && mask->isActiveAndEnabled() && !mask->showMaskGraphic;
 }
 
+// Screen texts at least this light get a drop shadow of this opacity.
+constexpr float kShadowedTextLuminance = 0.7f;
+constexpr float kTextShadowAlpha = 0.55f;
+
 // Unity's CompareFunction.Always: the graphic shows through whatever stands in front of it.
 constexpr int kZTestAlways = 8;
 
@@ -343,8 +347,17 @@ void UiPainter::PaintText(engine::Text& text, ImDrawList& list, const Quad& quad
     if (screenSpace) at = glm::round(at);  // crisp glyphs on whole pixels
     const float size = piece.size * scaleY;
     if (size < 1.0f) continue;
-    list.AddText(Face(piece.bold, piece.italic), size, Im(at), ToImColor(c), piece.text.data(),
-                 piece.text.data() + piece.text.size());
+    ImFont* face = Face(piece.bold, piece.italic);
+    const char* begin = piece.text.data();
+    const char* end = begin + piece.text.size();
+    // Light interface text sits right on the world (the HUD's counts over sand and sun-lit
+    // grass): a soft dark drop shadow under it keeps it readable on any ground.
+    if (screenSpace && c.r * 0.2126f + c.g * 0.7152f + c.b * 0.0722f >= kShadowedTextLuminance) {
+      const float offset = std::max(1.0f, std::round(size * 0.06f));
+      list.AddText(face, size, Im(at + Vector2(offset, offset)), ToImColor({0, 0, 0, c.a * kTextShadowAlpha}), begin,
+                   end);
+    }
+    list.AddText(face, size, Im(at), ToImColor(c), begin, end);
   }
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Paints the World's canvases into a Dear ImGui draw list: world-space canvases first, placed
 // through the camera and depth-tested against the world (unless their material's `_ZTest` is
-// 8, Always), then the screen-space ones back to front over everything. Images are their sprite's shape
-// (or PNG) in the image's colour, cut down to their fill; texts are laid out with the window's
-// fonts, one draw per styled run. Canvas-group alpha, masks (clipping) and stencil cut-outs
-// (drawing everywhere but the mask) are honoured.
+// 8, Always), then the screen-space ones back to front over everything. Images are their
+// sprite's shape (or PNG) in the image's colour, cut down to their fill; texts are laid out
+// with the window's fonts, one draw per styled run, light screen texts over a soft drop
+// shadow. Canvas-group alpha, masks (clipping) and stencil cut-outs (drawing everywhere but the
+// mask) are honoured.
 #include <epoxy/gl.h>
 
 #include <array>

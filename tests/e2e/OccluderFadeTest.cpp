@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/OccluderFade.h"
+#include "engine/render/Mesh.h"
 
 namespace {
 
@@ -27,6 +28,27 @@ TEST(OccluderFade, SegmentMeetsABoxOnlyWhereItPassesThroughIt) {
       {"down onto the top", {0, 5, 0}, {0, 2, 0}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(OccluderFade::SegmentHits(c.a, c.b, box), c.hits) << c.what;
+}
+
+// A tree's crown is a cone: its box spreads over the ground beside the trunk, where the hero
+// may stand in plain sight.
+TEST(OccluderFade, OnlyALineThroughTheMeshItselfCountsAsHidingTheHero) {
+  engine::MeshPrimitive cone;
+  cone.shape = engine::PrimitiveShape::Cone;
+  cone.scale = Vector3(2, 3, 2);  // a point 3 m up from a base 2 m across
+  const engine::MeshData crown = engine::Mesh::Build({cone});
+  const Bounds box = crown.bounds;
+  const Vector3 eye(0, 2, -10);
+  const Vector3 besideTheBase(0.9f, -1.4f, -0.9f);  // the box's lower corner nearest the eye
+  ASSERT_TRUE(OccluderFade::SegmentHits(eye, besideTheBase, box));
+  EXPECT_FALSE(OccluderFade::SegmentHits(eye, besideTheBase, crown)) << "the box corner is outside the cone";
+  EXPECT_TRUE(OccluderFade::SegmentHits(eye, box.center + Vector3(0, 0, 3), crown)) << "a line through the crown";
+
+  OccluderFade fade;
+  fade.BeginFrame(eye, {besideTheBase}, 0.0f);
+  EXPECT_EQ(fade.AlphaFor(1, box, &crown), 1.0f);
+  EXPECT_LT(fade.AlphaFor(2, box), 1.0f) << "without its mesh the box decides";
+  fade.EndFrame();
 }
 
 TEST(OccluderFade, FadesOverAFifthOfASecondWhileHidingAndComesBackAfter) {

@@ -281,7 +281,8 @@ int Brightness(Pixel p) { return p.r + p.g + p.b; }
 // The island's own light: its ambient settings and the sun of the static scene.
 engine::Light& AddIslandLight(engine::World& world, const Vector3& sunAngles) {
   std::vector<engine::ContentError> problems;
-  auto* settings = dynamic_cast<engine::RenderSettingsAsset*>(world.assets().LoadAsset("RenderSettings/Origin", &problems));
+  engine::Asset* asset = world.assets().LoadAsset("RenderSettings/Origin", &problems);
+  auto* settings = dynamic_cast<engine::RenderSettingsAsset*>(asset);
   EXPECT_NE(settings, nullptr);
   if (settings) settings->Apply();
   std::ifstream file("assets/scenes/Static Scene - Origin.json");
@@ -403,4 +404,28 @@ TEST_F(WindowRender, WorldSpacePanelsAreHiddenByWhatStandsInFrontOfThem) {
   EXPECT_LT(redLow.r, 60);
   const Pixel pinkLow = AtWorld(cam, {1.5f, 0.3f, 0});
   EXPECT_TRUE(Near(pinkLow, {1, 0, 1, 1}, 2)) << "a panel meant to be on top is hidden";
+}
+
+// White interface numbers over sand: the dark edge under them keeps them readable.
+TEST_F(WindowRender, LightInterfaceTextKeepsADarkEdgeOverABrightGround) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  const Color sand = FromBytes(0xCC, 0xBA, 0x88);
+  cam.backgroundColor = sand;
+  auto& canvasObject = tw->CreateObject("Canvas", nullptr, engine::TypeOf<engine::RectTransform>());
+  canvasObject.AddComponent<engine::Canvas>();
+  canvasObject.AddComponent<engine::CanvasScaler>().uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
+  auto& label = scene.AddRect("Count", &canvasObject.transform(), {0.5f, 0.5f}, {200, 60})
+                    .sceneObject()
+                    .AddComponent<engine::Text>();
+  label.text = "24";
+  label.fontSize = 36;
+  label.alignment = engine::TextAnchor::MiddleCenter;
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  const int x0 = kWidth / 2 - 100, x1 = kWidth / 2 + 100, y0 = kHeight / 2 - 30, y1 = kHeight / 2 + 30;
+  auto white = [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
+  auto shade = [](Pixel p) { return Brightness(p) < 330; };  // darker than the sand
+  EXPECT_GT(CountIn(x0, y0, x1, y1, white), 30);
+  EXPECT_GT(CountIn(x0, y0, x1, y1, shade), 30) << "the white count has no dark edge";
 }
