@@ -90,7 +90,6 @@ uniform float uFade;       // 1 opaque; less while the surface stands between ca
 uniform int uShadows;      // 0 none, 1 hard, 2 soft
 uniform int uReceive;      // 0 for surfaces that take no shadow
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 out vec4 oColor;
 )";
 
@@ -100,18 +99,12 @@ float Hash(vec3 p) {
   p *= 17.0;
   return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
-// How much of the sun reaches this point: 1 lit, 0 in shadow. Each look-up already blends
-// the four nearest texels; the soft kind averages four of them a texel apart.
+// How much of the sun reaches this point: 1 lit, 0 in shadow. One look-up: the sampler
+// compares, and for soft shadows blends the four nearest texels.
 float SunVisibility() {
   if (uShadows == 0 || uReceive == 0) return 1.0;
   if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
-  if (uShadows == 1) return texture(uShadowMap, vShadow);
-  float sum = 0.0;
-  sum += texture(uShadowMap, vShadow + vec3(-uShadowTexel.x, -uShadowTexel.y, 0.0));
-  sum += texture(uShadowMap, vShadow + vec3(uShadowTexel.x, -uShadowTexel.y, 0.0));
-  sum += texture(uShadowMap, vShadow + vec3(-uShadowTexel.x, uShadowTexel.y, 0.0));
-  sum += texture(uShadowMap, vShadow + vec3(uShadowTexel.x, uShadowTexel.y, 0.0));
-  return sum * 0.25;
+  return texture(uShadowMap, vShadow);
 }
 void main() {
   vec4 base = vColor * uTint;
@@ -578,12 +571,9 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
   const int shadows = !shadowsDrawn_ ? 0 : light.shadows == engine::LightShadows::Soft ? 2 : 1;
   meshProgram_.Set("uShadows", shadows);
   meshProgram_.Set("uShadowMap", 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_.texture() : 0);
+  if (shadows) shadowMap_.BindForLookup(0, shadows == 2);
   meshProgram_.Set("uShadowLookup", shadowMap_.lookup());
   meshProgram_.Set("uShadowOffset", shadowMap_.texelSize() * 1.5f);
-  const float texel = 1.0f / static_cast<float>(GlShadowMap::kSize);
-  meshProgram_.Set("uShadowTexel", engine::Vector2(texel, texel));
   SetFog(meshProgram_, eye);
   // Our world is left-handed and the view flips z for GL, so outward faces wind clockwise on
   // screen. Meshes are one-sided like their planes.
@@ -606,7 +596,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
   }
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  if (shadows) GlShadowMap::UnbindLookup(0);
 }
 
 void GlRenderer::DrawRibbons(engine::RenderSystem& rs, const engine::Camera& camera, const Matrix4& viewProj) {

@@ -56,14 +56,21 @@ bool GlShadowMap::Init(std::string* error) {
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  // Compared in the sampler, filtered: each look-up already blends four texels.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // Looked up through samplers that compare in the texture unit: one look-up is one sample,
+  // the cheapest form on a software rasteriser.
+  for (GLuint* sampler : {&softSampler_, &hardSampler_}) {
+    glGenSamplers(1, sampler);
+    const GLint filter = sampler == &softSampler_ ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glSamplerParameteri(*sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  }
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
@@ -82,7 +89,9 @@ bool GlShadowMap::Init(std::string* error) {
 void GlShadowMap::Shutdown() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
-  framebuffer_ = texture_ = 0;
+  if (softSampler_) glDeleteSamplers(1, &softSampler_);
+  if (hardSampler_) glDeleteSamplers(1, &hardSampler_);
+  framebuffer_ = texture_ = softSampler_ = hardSampler_ = 0;
   depthProgram_.Destroy();
 }
 
@@ -136,6 +145,18 @@ bool GlShadowMap::Covers(const engine::Bounds& bounds) const {
     if (at + reach < boxLo_[i] || at - reach > boxHi_[i]) return false;
   }
   return true;
+}
+
+void GlShadowMap::BindForLookup(GLuint unit, bool soft) const {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindSampler(unit, soft ? softSampler_ : hardSampler_);
+}
+
+void GlShadowMap::UnbindLookup(GLuint unit) {
+  glActiveTexture(GL_TEXTURE0 + unit);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindSampler(unit, 0);
 }
 
 void GlShadowMap::Begin() {

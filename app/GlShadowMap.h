@@ -19,9 +19,9 @@ namespace app {
 class GlShadowMap {
  public:
   // Texels along each side of the depth picture.
-  static constexpr int kSize = 1024;
+  static constexpr int kSize = 512;
   // How far from the camera the shadows reach; beyond it everything is lit.
-  static constexpr float kShadowDistance = 60.0f;
+  static constexpr float kShadowDistance = 40.0f;
 
   GlShadowMap() = default;
   ~GlShadowMap();
@@ -50,11 +50,16 @@ class GlShadowMap {
   // World distance one texel covers, for the receivers' offset against self-shadowing.
   float texelSize() const { return texelSize_; }
   GLuint texture() const { return texture_; }
+  // Binds the map to texture `unit` for look-ups: `soft` blends the four nearest texels (about
+  // a pixel on screen at the follow camera's distance), otherwise the nearest one decides.
+  void BindForLookup(GLuint unit, bool soft) const;
+  static void UnbindLookup(GLuint unit);
 
  private:
   GlProgram depthProgram_;
   GLuint framebuffer_ = 0;
   GLuint texture_ = 0;
+  GLuint softSampler_ = 0, hardSampler_ = 0;
   GLint previousFramebuffer_ = 0;
   GLint previousViewport_[4] = {0, 0, 0, 0};
   engine::Matrix4 lightViewProj_{1.0f};
