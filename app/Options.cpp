@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/BuildInfo.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -19,7 +21,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_option("--screenshot", out.screenshot, "Render, write a PNG of the last frame and exit");
   app.add_flag("--dump-save", out.dumpSave, "Print every stored key as one JSON object a line and exit");
   app.add_option("--scene", out.startScene, "Scene to start in");
-  app.add_flag("--dev", out.developer, "Developer mode: the space key adds 500 of every material");
+  app.add_flag("--dev", out.developer,
+               "Developer mode: the space key adds 500 of every material; the developer overlay is reachable");
+  app.set_version_flag("--version", "isleforge " + engine::BuildInfo::VersionText(), "Print the version and exit");
+  app.footer(
+      "Developer overlay (with --dev): F1 or the backquote key slides it in and out;\n"
+      "on a touch screen a quick two-finger swipe down opens it and a swipe up closes it.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

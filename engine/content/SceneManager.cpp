@@ -47,6 +47,7 @@ Scene* SceneManager::Activate(const std::string& name, const Json& doc, const st
     world_.SetActiveScene(scene);
   }
   world_.ResumeAwake();
+  sceneLoaded.Invoke(scene, mode);
   return &scene;
 }
 

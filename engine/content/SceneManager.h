@@ -18,6 +18,7 @@
 
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/run/Event.h"
 
 namespace engine {
 
@@ -71,6 +72,10 @@ class SceneManager {
   // Problems of every asynchronous load that failed, so a host can stop instead of waiting.
   const std::vector<ContentError>& failures() const { return failures_; }
   static std::string FileOf(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
+
+  // Raised on the main thread once a scene has been built and has woken, for every load
+  // (immediate or asynchronous, replacing or additive) that succeeded.
+  Event<Scene&, LoadSceneMode> sceneLoaded;
 
  private:
   World& world_;
