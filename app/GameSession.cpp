@@ -20,7 +20,7 @@ namespace {
 class GameTimeClock : public engine::Clock {
  public:
   GameTimeClock() : start_(engine::Clock().Now()) {}
-  engine::DateTime Now() const override { return start_.AddSeconds(engine::Time::unscaledTimeAsDouble); }
+  engine::DateTime Now() const override { return start_.AddSecondsExact(engine::Time::unscaledTimeAsDouble); }
 
  private:
   engine::DateTime start_;

@@ -21,7 +21,7 @@ class FixedClock : public Clock {
   explicit FixedClock(DateTime now = DateTime(2026, 1, 1)) : now_(now) {}
   DateTime Now() const override { return now_; }
   void Set(DateTime now) { now_ = now; }
-  void Advance(double seconds) { now_ = now_.AddSeconds(seconds); }
+  void Advance(double seconds) { now_ = now_.AddSecondsExact(seconds); }
 
  private:
   DateTime now_;

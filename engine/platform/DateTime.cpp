@@ -139,7 +139,13 @@ DateTime DateTime::AddSeconds(double seconds) const {
   // Clamp before converting: a huge double does not fit an int64.
   const double limit = static_cast<double>(kMaxSeconds) + 1.0;
   const double clamped = std::clamp(std::round(seconds), -limit, limit);
-  return FromSecondsSinceStart(seconds_ + static_cast<int64_t>(clamped));
+  return FromSecondsSinceStart(seconds_ + static_cast<int64_t>(clamped)).WithMicrosecond(micros_);
+}
+
+DateTime DateTime::WithMicrosecond(int micros) const {
+  DateTime t = *this;
+  t.micros_ = std::clamp(micros, 0, static_cast<int>(TimeSpan::kMicrosPerSecond) - 1);
+  return t;
 }
 
 DateTime DateTime::operator+(TimeSpan span) const {
@@ -147,7 +153,43 @@ DateTime DateTime::operator+(TimeSpan span) const {
   // Saturate instead of overflowing for absurd spans.
   if (s > kMaxSeconds) return MaxValue();
   if (s < -kMaxSeconds) return MinValue();
-  return FromSecondsSinceStart(seconds_ + s);
+  const int64_t micros = micros_ + span.TotalMicroseconds() % TimeSpan::kMicrosPerSecond;
+  const int64_t carry = FloorDiv(micros, TimeSpan::kMicrosPerSecond);
+  const int64_t total = seconds_ + s + carry;
+  if (total < 0) return MinValue();
+  if (total > kMaxSeconds) return MaxValue().WithMicrosecond(static_cast<int>(TimeSpan::kMicrosPerSecond) - 1);
+  return FromSecondsSinceStart(total).WithMicrosecond(static_cast<int>(micros - carry * TimeSpan::kMicrosPerSecond));
+}
+
+DateTime DateTime::AddSecondsExact(double seconds) const {
+  if (std::isnan(seconds)) return *this;
+  const double limit = static_cast<double>(kMaxSeconds) + 1.0;
+  const double clamped = std::clamp(seconds, -limit, limit);
+  return *this + TimeSpan::FromMicroseconds(static_cast<int64_t>(std::llround(clamped * 1e6)));
+}
+
+std::string TimeSpan::ToString() const {
+  const bool negative = micros_ < 0;
+  // The magnitude as unsigned so the most negative value cannot overflow.
+  const uint64_t total = negative ? 0 - static_cast<uint64_t>(micros_) : static_cast<uint64_t>(micros_);
+  const uint64_t secs = total / kMicrosPerSecond;
+  const uint64_t fraction = total % kMicrosPerSecond;
+  const uint64_t days = secs / 86400;
+  std::string out = negative ? "-" : "";
+  char buffer[64];
+  if (days > 0) {
+    std::snprintf(buffer, sizeof buffer, "%llu.", static_cast<unsigned long long>(days));
+    out += buffer;
+  }
+  std::snprintf(buffer, sizeof buffer, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(secs / 3600 % 24),
+                static_cast<unsigned long long>(secs / 60 % 60), static_cast<unsigned long long>(secs % 60));
+  out += buffer;
+  if (fraction != 0) {
+    // Seven digits: tenths of a microsecond, the last always 0 at this precision.
+    std::snprintf(buffer, sizeof buffer, ".%07llu", static_cast<unsigned long long>(fraction * 10));
+    out += buffer;
+  }
+  return out;
 }
 
 std::string DateTime::ToString() const {

@@ -111,5 +111,38 @@ TEST(ClockTest, FixedClockStandsInForTheSystemClock) {
   EXPECT_NE(&Clock::Current(), &clock);
 }
 
+TEST(DateTimeTest, ClockReadingsKeepTheFractionOfASecond) {
+  FixedClock clock(DateTime(2026, 5, 1, 10, 0, 0));
+  clock.Advance(0.4);
+  EXPECT_EQ(clock.Now().Microsecond(), 400000);
+  EXPECT_EQ(clock.Now().ToString(), "05/01/2026 10:00:00");  // the saved form stays at whole seconds
+  EXPECT_DOUBLE_EQ((clock.Now() - DateTime(2026, 5, 1, 10, 0, 0)).TotalSeconds(), 0.4);
+  EXPECT_LT(DateTime(2026, 5, 1, 10, 0, 0), clock.Now());
+  clock.Advance(-0.5);  // backwards across the whole second borrows from it
+  EXPECT_EQ(clock.Now(), DateTime(2026, 5, 1, 9, 59, 59).WithMicrosecond(900000));
+  // A rounding add keeps the fraction the time already had.
+  EXPECT_EQ(clock.Now().AddSeconds(1.2).Microsecond(), 900000);
+}
+
+TEST(DateTimeTest, TimeSpanTextForm) {
+  const struct {
+    TimeSpan span;
+    const char* text;
+  } cases[] = {
+      {TimeSpan(0), "00:00:00"},
+      {TimeSpan(2 * 3600), "02:00:00"},
+      {TimeSpan(26 * 3600), "1.02:00:00"},
+      {TimeSpan(-5), "-00:00:05"},
+      {TimeSpan::FromMicroseconds(7199600000), "01:59:59.6000000"},
+      {TimeSpan::FromMicroseconds(-1), "-00:00:00.0000010"},
+      {TimeSpan(3 * 86400 + 59), "3.00:00:59"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.span.ToString(), c.text);
+  // The gate's countdown: two hours after an entry at 10:00:00, read at 10:00:00.4, plus a second.
+  const DateTime due = DateTime(2026, 5, 1, 12, 0, 0);
+  const DateTime now = DateTime(2026, 5, 1, 10, 0, 0).WithMicrosecond(400000);
+  EXPECT_EQ((due - now + TimeSpan(1)).ToString(), "02:00:00.6000000");
+}
+
 }  // namespace
 }  // namespace engine
