@@ -39,14 +39,17 @@ class LogForwarder {
 
 int RunHeadless(const Options& options, const RunSave& save, const HeadlessOutput& output) {
   // stdout is read together with the log on stderr, so each line goes out as it is written.
-  const auto print = output.line ? output.line : [](const std::string& l) { std::printf("%s\n", l.c_str()); std::fflush(stdout); };
+  const auto print = output.line ? output.line : [](const std::string& l) {
+    std::printf("%s\n", l.c_str());
+    std::fflush(stdout);
+  };
   auto world = CreateWorld(options, save.path(), Timing::FixedStep);
   LogForwarder forwarder(world->log(), output.log);
   const float seconds = options.seconds >= 0 ? options.seconds : kDefaultHeadlessSeconds;
   print(fmt::format("isleforge: headless, seed {}, {:.0f} s of game time from start-up, loading included",
                     options.seed, seconds));
   if (save.temporary() && !options.fresh)
-    print("isleforge: no display: the bot plays on a temporary save (--save PATH keeps its progress)");
+    print("isleforge: the bot plays on a temporary save (--save PATH keeps its progress)");
   if (!LoadStartScene(*world, options)) return 2;
   // Without a window nobody holds the joystick, so a headless run always lets the bot play.
   Autoplay bot(*world, print);
