@@ -14,6 +14,8 @@ void Transform::MarkChanged() {
   worldDirty_ = true;
   ++version_;
   ++changes_;
+  moved_ = true;
+  for (Transform* p = parent_; p && !p->moved_; p = p->parent_) p->moved_ = true;
   for (Transform* c : children_) c->MarkChanged();
 }
 
@@ -104,6 +106,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ws = lossyScale();
   SceneObject& so = sceneObject();
   const bool wasActive = so.activeInHierarchy();
+  ++parentChanges_;
   if (!parent_) so.world().DetachRoot(so);
   DetachFromParent();
   parent_ = newParent;

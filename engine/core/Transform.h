@@ -73,6 +73,12 @@ class Transform : public Component {
   // stands still nothing has moved, so physics queries need not look for moves.
   static uint64_t changeCount() { return changes_; }
   static void NoteChange() { ++changes_; }
+  // Counts SetParent calls that changed a parent, in every world.
+  static uint64_t parentChangeCount() { return parentChanges_; }
+  // Whether this transform or one below it moved since the flag was last cleared (the UI
+  // settles only the moved parts of its trees this way).
+  bool movedSinceSettled() const { return moved_; }
+  void clearMoved() { moved_ = false; }
 
  private:
   friend class SceneObject;
@@ -90,6 +96,8 @@ class Transform : public Component {
   mutable bool worldDirty_ = true;
   uint64_t version_ = 1;
   static inline uint64_t changes_ = 0;
+  static inline uint64_t parentChanges_ = 0;
+  bool moved_ = true;
 };
 
 }  // namespace engine

@@ -138,6 +138,9 @@ class World {
   // Destroys an object and its subtree now (OnDisable/OnDestroy run when runHooks).
   void DestroyImmediate(SceneObject& so, bool runHooks = true);
 
+  // Changes whenever an object or component comes or goes or an object's activity changes.
+  uint64_t membershipVersion() const { return membership_; }
+
   // Counters for tests and the developer overlay.
   size_t objectCount() const { return objects_.size(); }
   size_t updateListSize() const;

@@ -27,7 +27,16 @@ Canvas* CanvasAbove(const Canvas& c) {
 
 Canvas* Canvas::Of(const SceneObject& so) { return so.GetComponentInParent<Canvas>(); }
 
-bool Canvas::isRootCanvas() const { return CanvasAbove(*this) == nullptr; }
+bool Canvas::isRootCanvas() const {
+  const uint64_t parents = Transform::parentChangeCount(), members = world().membershipVersion();
+  if (!rootCached_ || parents != rootParents_ || members != rootMembers_) {
+    root_ = CanvasAbove(*this) == nullptr;
+    rootParents_ = parents;
+    rootMembers_ = members;
+    rootCached_ = true;
+  }
+  return root_;
+}
 
 Canvas& Canvas::rootCanvas() {
   Canvas* c = this;

@@ -39,6 +39,12 @@ class Canvas : public Behaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+ private:
+  // isRootCanvas, as of these hierarchy and membership counts: parents and components change
+  // seldom, and the UI system asks twice a frame for every canvas.
+  mutable bool rootCached_ = false;
+  mutable bool root_ = false;
+  mutable uint64_t rootParents_ = 0, rootMembers_ = 0;
 };
 
 }  // namespace engine

@@ -231,6 +231,34 @@ void RectTransform::RefreshTree(bool includeInactive) {
   }
 }
 
+// Syncs the moved, active rectangles below `t`, parents first; true when a moved inactive one
+// stays flagged. A flag is cleared after the children, whose syncs may set it again.
+bool RectTransform::SettleMovedBelow(Transform& t) {
+  bool left = false;
+  for (Transform* c : t.children()) {
+    auto* r = ComponentAs<RectTransform>(c);
+    if (!r || !r->movedSinceSettled()) continue;
+    if (!r->sceneObject().activeInHierarchy()) {
+      left = true;
+      continue;
+    }
+    r->Sync();
+    if (SettleMovedBelow(*r))
+      left = true;
+    else
+      r->clearMoved();
+  }
+  return left;
+}
+
+bool RectTransform::SettleMoved() {
+  Refresh();
+  if (!movedSinceSettled()) return false;
+  const bool left = SettleMovedBelow(*this);
+  if (!left) clearMoved();
+  return left;
+}
+
 void RectTransform::DriveAsScreen(const Vector2& center, const Vector2& size, float scale) {
   const Vector3 wantScale(scale, scale, 1.0f);
   if (localScale() != wantScale) setLocalScale(wantScale);

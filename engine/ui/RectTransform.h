@@ -77,6 +77,10 @@ class RectTransform : public Transform {
   // Refresh() for the element and its whole subtree; `includeInactive` false leaves out the
   // parts that are not active (they are settled when used or once they are active again).
   void RefreshTree(bool includeInactive = true);
+  // Refresh() for the element, then Sync for every active part of its subtree that moved since
+  // the last settle (elsewhere nothing can have changed). Returns whether a moved part was left
+  // for later because it is inactive.
+  bool SettleMoved();
 
   void Awake() override;
 
@@ -95,6 +99,7 @@ class RectTransform : public Transform {
   void Adopt() const;
   // Writes localPosition from the anchored position and records what was written.
   void Sync();
+  static bool SettleMovedBelow(Transform& t);
   // After this rectangle's size or pivot changed: children follow, keeping their anchors.
   void PropagateToChildren();
   Vector2 AnchorReference() const;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -91,30 +92,34 @@ void UiSystem::BeginFrame() {
 void UiSystem::LateFrame() { RebuildLayouts(); }
 
 void UiSystem::RebuildLayouts() {
+  // The roots in the order their controllers registered; sets keep the frame linear in them.
   std::vector<RectTransform*> roots;
-  auto addRoot = [&roots](RectTransform* r) {
-    if (r && std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+  std::unordered_set<const Transform*> rootSet, asked;
+  auto addRoot = [&](RectTransform* r) {
+    if (r && rootSet.insert(r).second) roots.push_back(r);
   };
   for (Component* c : layouts_)
     if (c->isActiveAndEnabled()) addRoot(LayoutRoot(ComponentAs<RectTransform>(&c->transform())));
-  std::vector<RectTransform*> marked;
   for (const Ref<RectTransform>& m : marked_)
     if (m && m->sceneObject().activeInHierarchy()) {
-      addRoot(LayoutRoot(m.get()));
-      marked.push_back(LayoutRoot(m.get()));
+      RectTransform* root = LayoutRoot(m.get());
+      addRoot(root);
+      // Marked: rebuilt whatever its inputs, with every root it lies in.
+      for (const Transform* t = root; t; t = t->parent())
+        if (rootSet.count(t)) asked.insert(t);
     }
   marked_.clear();
-  // A root inside another root's subtree is rebuilt with it.
-  // A root whose inputs are those its last rebuild left is skipped, unless it was marked.
+  // A root inside another root's subtree is rebuilt with it. A root whose inputs are those its
+  // last rebuild left is skipped, unless it was marked.
   nextKeys_.clear();
-  for (size_t i = 0; i < roots.size(); ++i) {
-    RectTransform* r = roots[i];
-    if (std::any_of(roots.begin(), roots.end(), [r](RectTransform* o) { return o != r && r->IsChildOf(*o); })) continue;
-    const bool asked = std::any_of(marked.begin(), marked.end(), [r](RectTransform* m) { return m == r || m->IsChildOf(*r); });
+  for (RectTransform* r : roots) {
+    bool nested = false;
+    for (const Transform* t = r->parent(); t && !nested; t = t->parent()) nested = rootSet.count(t) > 0;
+    if (nested) continue;
     uint64_t key = 0;
     const bool known = LayoutInputsOf(*r, key);
     auto built = builtKeys_.find(r->instanceId());
-    if (asked || !known || built == builtKeys_.end() || built->second != key) {
+    if (asked.count(r) || !known || built == builtKeys_.end() || built->second != key) {
       LayoutRebuilder::ForceRebuildLayoutImmediate(*r);
       ++rebuilds_;
       LayoutInputsOf(*r, key);  // what the rebuild left is what next frame compares with
@@ -126,7 +131,7 @@ void UiSystem::RebuildLayouts() {
   // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile.
   for (Canvas* c : canvases_)
     if (c->isRootCanvas())
-      if (RectTransform* rt = c->rectTransform()) rt->RefreshTree(false);
+      if (RectTransform* rt = c->rectTransform()) rt->SettleMoved();
 }
 
 std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
