@@ -20,9 +20,15 @@ run: build
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
+# Each program interleaves the repetitions of its benchmarks at random, so the two sides of a
+# pair see the same machine; the report prints the pairs' ratios and the boot figure.
 bench:
 	@$(MAKE) --no-print-directory PRESET=release build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b $(BENCH_ARGS); done
+	@mkdir -p build/release/bench/results
+	@for b in build/release/bench/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_enable_random_interleaving=true --benchmark_out_format=json \
+	    --benchmark_out=build/release/bench/results/$$(basename $$b).json $(BENCH_ARGS) || exit 1; done
+	@scripts/bench-report build/release/bench/results build/release/app/isleforge
 
 # Every test under AddressSanitizer and UBSan; any report fails the test that caused it.
 asan:

@@ -56,7 +56,7 @@ void BM_FrameDispatch(benchmark::State& state) {
   for (auto _ : state) world.Step(1.0f / 60);
   state.counters["updates/frame"] = static_cast<double>(world.updateListSize());
 }
-BENCHMARK(BM_FrameDispatch);
+BENCHMARK(BM_FrameDispatch)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same 1,000 virtual Update calls in a plain loop: the floor the frame is compared to.
 void BM_PlainVirtualLoop(benchmark::State& state) {
@@ -68,7 +68,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_PlainVirtualLoop)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A frame of 10,000 behaviours none of which overrides a hook: should cost nothing per behaviour.
 void BM_FrameOfIdleBehaviours(benchmark::State& state) {

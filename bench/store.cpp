@@ -78,7 +78,7 @@ void BM_StoreSetInt(benchmark::State& state) {
   }
   CountWrites(state);
 }
-BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSetInt)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_MapAssign(benchmark::State& state) {
   std::unordered_map<std::string, int> map;
@@ -91,7 +91,7 @@ void BM_MapAssign(benchmark::State& state) {
   }
   CountWrites(state);
 }
-BENCHMARK(BM_MapAssign)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapAssign)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One flush of 1,000 changed keys of mixed kinds into a file that already holds them.
 void BM_Flush1000DirtyKeys(benchmark::State& state) {
