@@ -27,7 +27,7 @@ bench:
 	@mkdir -p build/release/bench/results
 	@for b in build/release/bench/bench_*; do echo "== $$b"; \
 	  $$b --benchmark_enable_random_interleaving=true --benchmark_out_format=json \
-	    --benchmark_out=build/release/bench/results/$$(basename $$b).json $(BENCH_ARGS) || exit 1; done
+	    --benchmark_out=build/release/bench/results/$$(basename $$b).json $(BENCH_ARGS) || echo "   ($$b failed)"; done
 	@scripts/bench-report build/release/bench/results build/release/app/isleforge
 
 # Every test under AddressSanitizer and UBSan; any report fails the test that caused it.

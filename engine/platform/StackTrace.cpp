@@ -105,13 +105,6 @@ std::vector<StackFrame> Resolve(uintptr_t pc) { return ResolveWithDladdr(pc); }
 // PrepareStackTraces: 0 not asked for, 1 reading the debug information, 2 done.
 std::atomic<int> g_preparing{0};
 
-// The reading thread is joined at exit rather than left running into static destruction.
-struct Preparer {
-  std::thread thread;
-  ~Preparer() {
-    if (thread.joinable()) thread.join();
-  }
-};
 
 // Returns a copy: another thread may drop the cached entry as soon as the lock is released.
 std::vector<StackFrame> ResolveCached(uintptr_t returnAddress) {
@@ -135,12 +128,13 @@ bool IsProgramEntry(const StackFrame& frame) { return frame.function == "main"; 
 void PrepareStackTraces() {
   int expected = 0;
   if (!g_preparing.compare_exchange_strong(expected, 1)) return;
-  static Preparer preparer;
-  preparer.thread = std::thread([] {
+  // Detached: a short run must not wait at exit for a read nobody needs any more. The thread
+  // touches only the library's own state, which is never freed.
+  std::thread([] {
     // Resolving any address of this program makes the library read the debug information.
     Resolve(reinterpret_cast<uintptr_t>(&PrepareStackTraces));
     g_preparing.store(2, std::memory_order_release);
-  });
+  }).detach();
 }
 
 std::vector<StackFrame> CaptureStackBelow(const void* callerReturnAddress, int maxFrames) {
