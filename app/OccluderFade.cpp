@@ -75,10 +75,6 @@ bool OccluderFade::SegmentHits(const Vector3& a, const Vector3& b, const engine:
   return true;
 }
 
-}  // namespace app
-
-namespace app {
-
 bool OccluderFade::SegmentHits(const Vector3& a, const Vector3& b, const engine::MeshData& mesh) {
   // Möller–Trumbore for every triangle, both sides, hits strictly between the two ends.
   const Vector3 d = b - a;
