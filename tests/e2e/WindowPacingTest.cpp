@@ -2,6 +2,7 @@
 // a stretch of wall time gives as much game time and target-rate-many frames. This is the one
 // test that reads the wall clock, since the window's pacing against it is what is tested; it
 // lasts two seconds. Skips when no display or no OpenGL 3.3 is available.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +49,25 @@ TEST(WindowPacing, WallTimeGivesAsMuchGameTimeAtTheTargetFrameRate) {
   EXPECT_NEAR(engine::Time::time, wall, 0.1 * wall) << "game time follows the clock";
   EXPECT_NEAR(wall, kSeconds, 0.1 * kSeconds) << "the loop is held to the target rate, not run flat out";
   EXPECT_NEAR(static_cast<double>(played.frames), kSeconds * 30.0, 0.1 * kSeconds * 30.0);
+  window.Close();
+}
+
+TEST(WindowPacing, ThePresentedFrameAsksForTheGamesVerticalSync) {
+  [[maybe_unused]] DriverLeaksIgnored driverLeaksIgnored;
+  app::GameWindow window;
+  std::string error;
+  if (!window.Open(160, 120, "vsync test", &error, false)) GTEST_SKIP() << error;
+  window.SetAudioEnabled(false);
+  test::TestWorld tw;
+  window.Attach(tw.world());
+  for (const int vsync : {1, 0}) {
+    engine::Application::vSyncCount = vsync;
+    tw.Step();
+    window.Render(tw.world());
+    window.Present();
+    if (vsync == 1 && SDL_GL_GetSwapInterval() != 1) continue;  // a driver without vertical sync
+    EXPECT_EQ(SDL_GL_GetSwapInterval(), vsync);
+  }
   window.Close();
 }
 
