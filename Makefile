@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test bench asan fuzz soak clean
+.PHONY: deps configure build run test bench asan asan-ci fuzz soak clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,14 @@ bench:
 # Every test under AddressSanitizer and UBSan; any report fails the test that caused it.
 asan:
 	@$(MAKE) --no-print-directory PRESET=asan test
+
+# What CI runs under the sanitizers, to stay within its time on two cores: the engine tests
+# (content readers, save store, the fuzz targets' kept crash inputs). `make asan` runs them all.
+ASAN_CI_TARGETS := tests_engine replay_scene_reader replay_asset_reader replay_store_open
+asan-ci:
+	@$(MAKE) --no-print-directory PRESET=asan configure
+	@cmake --build build/asan -j $(JOBS) --target $(ASAN_CI_TARGETS)
+	@ctest --test-dir build/asan --output-on-failure -j $(JOBS) -L engine
 
 # The libFuzzer targets (clang), each run FUZZ_SECONDS over a corpus seeded with the content.
 FUZZ_SECONDS ?= 60

@@ -82,6 +82,9 @@ TEST(KillTest, EveryKillLeavesASaveThatOpensWithNothingLost) {
     waitpid(game, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the game ended before it was killed, status " << status;
 
+    // Killed before its first frame was written (a slow start, a sanitizer build) there is no
+    // save yet: nothing to lose, so long as nothing had been saved before.
+    if (!fs::exists(save) && best.empty()) continue;
     std::string problem;
     auto store = engine::KeyValueStore::ReadFile(save, problem);
     ASSERT_TRUE(store) << "the save does not open: " << problem;
