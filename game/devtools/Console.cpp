@@ -143,6 +143,9 @@ std::string Console::SourceLocation(const std::vector<engine::StackFrame>& stack
     if (frame.file.empty() || frame.line <= 0) continue;
     std::string file = frame.file;
     if (!root.empty() && file.rfind(root, 0) == 0) file.erase(0, root.size());
+    // The compiler names files as the build handed them over, often relative to the build
+    // folder ("../../game/core/LevelManager.cpp").
+    while (file.rfind("../", 0) == 0 || file.rfind("./", 0) == 0) file.erase(0, file.find('/') + 1);
     if (file.rfind("game/", 0) == 0 || file.rfind("engine/", 0) == 0) return file + ":" + std::to_string(frame.line);
   }
   return "";

@@ -32,6 +32,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "devtools/VelmoDebugger.h"
+#include "engine/platform/Settings.h"
 
 namespace {
 
@@ -428,4 +430,54 @@ TEST_F(WindowRender, LightInterfaceTextKeepsADarkEdgeOverABrightGround) {
   auto shade = [](Pixel p) { return Brightness(p) < 330; };  // darker than the sand
   EXPECT_GT(CountIn(x0, y0, x1, y1, white), 30);
   EXPECT_GT(CountIn(x0, y0, x1, y1, shade), 30) << "the white count has no dark edge";
+}
+
+// The developer overlay, drawn by the UI painter over the game: hidden above the top edge until
+// opened, then covering the view with its tabs; closed again, an error raises the red strip.
+TEST_F(WindowRender, TheDeveloperOverlayOpensOverTheGameAndItsErrorStripRises) {
+  engine::Settings::Current().Set(VelmoDebugger::kDeveloperSetting, "true");
+  struct Reset {
+    ~Reset() { engine::Settings::Current().Set(VelmoDebugger::kDeveloperSetting, "false"); }
+  } reset;
+  Scene scene(tw.world());
+  scene.AddCamera();
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 0.5f, 0}, {1, 1, 1}, {0.3f, 0.7f, 0.3f, 1});
+  tw.LoadScene(R"({"objects": [{"id": "overlay", "prefab": "prefabs/VelmoDebugger"}]})");
+  ASSERT_NE(VelmoDebugger::instance, nullptr);
+  auto sky = [](Pixel p) { return Near(p, kBackground, 12); };
+  auto orange = [](Pixel p) { return p.r > 220 && p.g > 150 && p.g < 200 && p.b < 120; };
+  auto panel = [](Pixel p) { return p.r < 40 && p.g < 40 && p.b < 50; };
+  auto red = [](Pixel p) { return p.r > 130 && p.g < 80 && p.b < 80; };
+  // A tab's rectangle in screenshot pixels, a pixel in from each edge.
+  auto tabCount = [&](const char* name) {
+    const engine::Rect r = dynamic_cast<engine::RectTransform&>(tw->Find(name)->transform()).GetWorldRect();
+    const int top = kHeight - static_cast<int>(r.y + r.height);
+    return std::pair(CountIn(static_cast<int>(r.x) + 1, top + 1, static_cast<int>(r.x + r.width) - 1,
+                             kHeight - static_cast<int>(r.y) - 1, orange),
+                     static_cast<int>((r.width - 2) * (r.height - 2)));
+  };
+
+  Shoot(2);
+  SCOPED_TRACE("screenshot: " + path);
+  EXPECT_GT(CountIn(0, 0, kWidth, 20, sky), kWidth * 20 * 9 / 10);
+
+  VelmoDebugger::instance->ShowDebugger();
+  tw.Advance(0.4f);
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  EXPECT_GT(CountIn(0, 20, kWidth, kHeight, panel), kWidth * (kHeight - 20) / 2);
+  EXPECT_LT(CountIn(0, 0, kWidth, kHeight, sky), kWidth * kHeight / 50);
+  const auto [actionsOrange, actionsArea] = tabCount("Actions");
+  EXPECT_GT(actionsOrange, actionsArea / 3);  // the open window's tab
+  EXPECT_LT(tabCount("Console").first, 5);
+
+  VelmoDebugger::instance->HideDebugger();
+  tw.Advance(0.4f);
+  engine::Log::Error("the forge lost its steps");
+  tw.Step();
+  tw.Advance(0.2f);
+  Shoot();
+  SCOPED_TRACE("screenshot: " + path);
+  EXPECT_GT(CountIn(0, kHeight - 10, kWidth, kHeight, red), kWidth * 10 / 2);
+  EXPECT_GT(CountIn(0, 0, kWidth, 20, sky), kWidth * 20 * 9 / 10);
 }
