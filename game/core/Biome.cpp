@@ -1,0 +1,5 @@
+#include "core/Biome.h"
+
+#include "prelude.h"
+
+REFLECT_ENUM(Biome, {"Forest", 0}, {"Desert", 1}, {"Swamp", 2}, {"Winter", 3});

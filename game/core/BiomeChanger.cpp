@@ -1,0 +1,13 @@
+#include "core/BiomeChanger.h"
+
+#include "core/FogManager.h"
+#include "engine/physics/Collider.h"
+
+void BiomeChanger::OnTriggerEnter(engine::Collider& other) {
+  if (other.sceneObject().CompareTag("Player") && fogManager) fogManager->ChangeFog(static_cast<int>(biome));
+}
+
+REFLECT_TYPE(BiomeChanger, Behaviour) {
+  t.field("biome", &BiomeChanger::biome);
+  t.field("fogManager", &BiomeChanger::fogManager);
+}
