@@ -181,11 +181,11 @@ TEST(MovementController, TriggerVolumesDecideByTheirTag) {
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]},
     {"id": "locked", "name": "LockedEntrance", "tag": "Entrance", "position": [0, 0, 120], "components": [
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
-       {"type": "Entrance", "unlockedEntrance": false, "entrancePointAnimation": {"ref": "lockedPoint"}}],
+       {"type": "Entrance", "unlocked": true, "unlockedEntrance": false, "entrancePointAnimation": {"ref": "lockedPoint"}}],
      "children": [{"id": "lockedPoint", "position": [0, 0, 2]}]},
     {"id": "open", "name": "OpenEntrance", "tag": "Entrance", "position": [0, 0, 160], "components": [
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
-       {"type": "Entrance", "unlockedEntrance": true, "entrancePointAnimation": {"ref": "openPoint"}}],
+       {"type": "Entrance", "unlocked": true, "unlockedEntrance": true, "entrancePointAnimation": {"ref": "openPoint"}}],
      "children": [{"id": "openPoint", "position": [0, 0, 3], "rotation": [0, 180, 0]}]},
     {"id": "npc", "name": "Villager", "tag": "NPC", "position": [0, 0, 200], "components": [
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
