@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class SceneObject;

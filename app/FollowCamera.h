@@ -5,7 +5,7 @@
 // the type registry ("CameraDebug" with czameraDistance, czameraAngle, czameraOffsetX,
 // cameraOffsetY, czameraPerspectiveProjection), so the host needs nothing from the game;
 // without one the defaults below stand.
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class World;

@@ -18,7 +18,7 @@
 #include "engine/run/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 
 namespace app {

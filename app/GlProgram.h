@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace app {
 

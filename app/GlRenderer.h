@@ -17,7 +17,7 @@
 #include "app/GlProgram.h"
 #include "app/GlShadowMap.h"
 #include "app/OccluderFade.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class World;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/render/Camera.h"
 
 namespace app {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/GlProgram.h"
-#include "engine/core/Bounds.h"
-#include "engine/core/Math.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Camera;

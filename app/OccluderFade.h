@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Bounds.h"
-#include "engine/core/Math.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 struct MeshData;

@@ -15,8 +15,8 @@
 
 #include "app/ImGuiGlRenderer.h"
 #include "app/TextLayout.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 
 struct ImDrawList;
 struct ImFont;

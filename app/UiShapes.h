@@ -4,7 +4,7 @@
 // an edge, radial timers that sweep from an origin around a centre, an edge midpoint or a corner).
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 

@@ -10,8 +10,9 @@
 #include "app/Options.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/Screen.h"
 #include "engine/run/Time.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/run/Time.h"
 #include "engine/sdk/ServiceSystem.h"
 

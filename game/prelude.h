@@ -2,8 +2,8 @@
 // The engine vocabulary game code uses, brought into the global namespace where the game lives.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/core/ResetList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,7 +15,6 @@
 #include "engine/platform/Random.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/EventList.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/run/AnimationCurve.h"
 #include "engine/run/Ease.h"
 #include "engine/run/Event.h"

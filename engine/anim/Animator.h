@@ -15,7 +15,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/reflect/Value.h"

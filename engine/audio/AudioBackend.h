@@ -2,7 +2,7 @@
 // What actually makes sound. The AudioSystem decides which voices play and tells the backend;
 // the app supplies one over OpenAL, tests record the calls, headless runs stay silent.
 // Every voice has an id that is never reused within a World.
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

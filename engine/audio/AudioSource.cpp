@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/ResetList.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

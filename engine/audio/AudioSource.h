@@ -6,7 +6,7 @@
 // never end and is not played. Disabling the source stops everything it plays.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

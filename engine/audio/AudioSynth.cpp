@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/platform/Random.h"
 
 namespace engine {

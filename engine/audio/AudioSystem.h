@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/core/WorldSystem.h"
 
 namespace engine {

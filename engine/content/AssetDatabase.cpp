@@ -18,6 +18,10 @@ namespace fs = std::filesystem;
 REFLECT_TYPE(Asset, void) {}
 REFLECT_TYPE(Prefab, Asset) {}
 
+Prefab::Prefab() : root_(std::make_unique<Json>()) {}
+Prefab::~Prefab() = default;
+void Prefab::setRoot(const Json& root) { *root_ = root; }
+
 AssetDatabase::AssetDatabase(World& world, std::string root) : world_(world), root_(std::move(root)) {}
 AssetDatabase::~AssetDatabase() = default;
 
@@ -108,7 +112,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path, std::vector<ContentErro
       found.push_back({file, "", "", "root", "a prefab holds its object tree under \"root\"", false});
       return fail();
     }
-    prefab->root = doc["root"];
+    prefab->setRoot(doc["root"]);
   } else {
     Json fields = doc;
     fields.erase("type");

@@ -17,7 +17,13 @@ class World;
 // A prefab: an object tree kept as data and built on demand.
 class Prefab : public Asset {
  public:
-  Json root;
+  Prefab();
+  ~Prefab() override;
+  const Json& root() const { return *root_; }
+  void setRoot(const Json& root);
+
+ private:
+  std::unique_ptr<Json> root_;
 };
 
 class AssetDatabase {

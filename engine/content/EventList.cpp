@@ -1,5 +1,6 @@
 #include "engine/content/EventList.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/platform/Log.h"
 #include "engine/reflect/Reflect.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/content/SceneManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/content/AssetDatabase.h"
@@ -7,6 +9,9 @@
 #include "engine/content/SceneReader.h"
 
 namespace engine {
+
+AsyncOperation::AsyncOperation() = default;
+AsyncOperation::~AsyncOperation() = default;
 
 namespace {
 bool ValidSceneName(const std::string& name) {
@@ -92,7 +97,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     raw->progress_.store(0.1f);
     Json doc;
     try {
-      if (assets->ReadJson(file, doc, problems)) raw->doc_ = std::move(doc);
+      if (assets->ReadJson(file, doc, problems)) raw->doc_ = std::make_unique<Json>(std::move(doc));
     } catch (const std::exception& e) {
       // Nothing thrown here may reach the main thread through the future.
       problems.push_back({file, "", "", "", std::string("cannot be read: ") + e.what(), false});
@@ -122,12 +127,12 @@ void SceneManager::Poll() {
     const std::string file = FileOf(op->name_);
     if (op->problems_.empty() || std::all_of(op->problems_.begin(), op->problems_.end(),
                                              [](const ContentError& e) { return e.warning; })) {
-      if (Activate(op->name_, op->doc_, file, op->mode_, op->problems_)) {
+      if (Activate(op->name_, op->doc_ ? *op->doc_ : Json(), file, op->mode_, op->problems_)) {
         op->progress_.store(1.0f);
         op->done_ = true;
       }
     }
-    op->doc_ = Json();
+    op->doc_.reset();
     if (!op->done_) {
       op->failed_ = true;
       Log::Error("Scene '" + op->name_ + "' did not load:\n" + FormatErrors(op->problems_));

@@ -29,6 +29,8 @@ enum class LoadSceneMode { Single, Additive };
 
 class AsyncOperation {
  public:
+  AsyncOperation();
+  ~AsyncOperation();
   float progress() const { return progress_.load(); }
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
@@ -47,7 +49,7 @@ class AsyncOperation {
   bool failed_ = false;
   std::vector<ContentError> problems_;
   std::future<void> work_;
-  Json doc_;
+  std::unique_ptr<Json> doc_;  // the parsed file, between the worker and the build
 };
 
 class SceneManager {

@@ -76,7 +76,7 @@ SceneObject* SceneReader::InstantiatePrefab(const Prefab& prefab, Transform* par
   world_.SuspendAwake();
   SceneObject* so = nullptr;
   try {
-    so = BuildObject(prefab.root, ctx, parent, nullptr, "");
+    so = BuildObject(prefab.root(), ctx, parent, nullptr, "");
     ctx.RunDeferred();
   } catch (const std::exception& e) {
     ctx.Error(std::string("unreadable content: ") + e.what());
@@ -135,7 +135,7 @@ SceneObject* SceneReader::BuildObject(const Json& j, LoadContext& ctx, Transform
     LoadContext inner(&world_, prefab->assetPath() + ".json");
     inner.setStrict(ctx.strict());
     ++prefabDepth_;
-    so = BuildObject(prefab->root, inner, parent, scene, "");
+    so = BuildObject(prefab->root(), inner, parent, scene, "");
     --prefabDepth_;
     inner.RunDeferred();
     for (auto& p : inner.problems()) {

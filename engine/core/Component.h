@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/core/Hooks.h"
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "engine/object/Object.h"
+#include "engine/object/Ref.h"
+#include "engine/reflect/TypeOf.h"
 
 namespace engine {
 
@@ -95,5 +96,16 @@ constexpr uint32_t HookMaskOf() {
     return 0;
   }
 }
+
+// A component type's registry entry knows its hooks and how to make one.
+template <class T>
+struct TypeDefaults<T, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static void Fill(TypeInfo& t) {
+    t.hookMask = HookMaskOf<T>();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      if (!t.makeComponent) t.makeComponent = [] { return static_cast<Component*>(new T()); };
+    }
+  }
+};
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Layers.h"
 
+#include "engine/reflect/Codec.h"
+
 namespace engine {
 
 namespace {
@@ -41,5 +43,39 @@ void Layers::ResetNames() {
   Names()[4] = "Water";
   Names()[5] = "UI";
 }
+
+bool Codec<LayerMask>::Read(LayerMask& m, const Json& j, LoadContext& ctx) {
+  if (j.is_number()) {
+    // Negative numbers are masks too: -1 is every layer.
+    long long bits = 0;
+    if (!WholeNumber(j, bits) || bits < std::numeric_limits<int32_t>::min() ||
+        bits > std::numeric_limits<uint32_t>::max()) {
+      ctx.Error(OutOfRange(j, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max()));
+      return false;
+    }
+    m.value = static_cast<uint32_t>(bits);
+    return true;
+  }
+  if (j.is_array()) {
+    m.value = 0;
+    for (const auto& e : j) {
+      if (!e.is_string()) {
+        ctx.Error("layer mask entries are layer names");
+        return false;
+      }
+      auto layer = Layers::Find(e.get<std::string>());
+      if (!layer) {
+        ctx.Error("unknown layer '" + e.get<std::string>() + "'");
+        return false;
+      }
+      m.value |= 1u << *layer;
+    }
+    return true;
+  }
+  ctx.Error("expected a layer mask (a number or a list of layer names), got " + JsonKind(j));
+  return false;
+}
+
+Json Codec<LayerMask>::Write(const LayerMask& m, SaveContext&) { return m.value; }
 
 }  // namespace engine

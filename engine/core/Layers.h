@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/reflect/ReflectFwd.h"
+
 namespace engine {
 
 struct LayerMask {
@@ -25,6 +27,14 @@ class Layers {
   static std::optional<int> Find(const std::string& name);
   static void SetName(int layer, std::string name);
   static void ResetNames();
+};
+
+// Layer masks: a number, or a list of layer names.
+template <>
+struct Codec<LayerMask> {
+  static bool Read(LayerMask& m, const Json& j, LoadContext& ctx);
+  static Json Write(const LayerMask& m, SaveContext&);
+  static std::string Kind() { return "LayerMask"; }
 };
 
 }  // namespace engine

@@ -4,13 +4,10 @@
 
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ResetList.h"
-#include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/content/Cloner.h"
-#include "engine/content/AssetDatabase.h"
 #include "engine/run/DelayedCalls.h"
 #include "engine/run/RoutineScheduler.h"
 #include "engine/run/Time.h"
@@ -51,9 +48,10 @@ World::World(WorldOptions options)
   Application::isPlaying = true;
   routines_->onError = [](const std::string& m) { Log::Exception(m); };
   tweens_->onWarning = [](const std::string& m) { Log::Warning(m); };
-  assets_ = std::make_unique<AssetDatabase>(*this, options.assetRoot.empty() ? std::string(ISLEFORGE_ASSETS)
-                                                                              : options.assetRoot);
-  sceneManager_ = std::make_unique<SceneManager>(*this);
+  content_ = WorldContent::Create(*this, options.assetRoot.empty() ? std::string(ISLEFORGE_ASSETS)
+                                                                   : options.assetRoot);
+  assets_ = &content_->assets();
+  sceneManager_ = &content_->scenes();
   persistent_ = &CreateScene("DontDestroyOnLoad");
   persistent_->persistent_ = true;
   activeScene_ = &CreateScene("Main");
@@ -61,7 +59,7 @@ World::World(WorldOptions options)
 
 World::~World() {
   // Everything alive gets its OnDisable and OnDestroy, scene by scene, the persistent one last.
-  sceneManager_->CancelAll();
+  content_->CancelSceneLoads();
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
     Scene& s = **it;
     if (&s == persistent_) continue;
@@ -132,13 +130,13 @@ void World::Destroy(Object* target, float delay) {
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, Transform* parent) {
-  return Cloner(*this).Clone(original, parent);
+  return content_->Clone(original, parent);
 }
 
 SceneObject& World::Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
                                 Transform* parent) {
   SuspendAwake();
-  SceneObject& copy = Cloner(*this).Clone(original, parent);
+  SceneObject& copy = content_->Clone(original, parent);
   copy.transform().SetPositionAndRotation(position, rotation);
   ResumeAwake();
   return copy;
@@ -297,7 +295,7 @@ void World::Step(float dt) {
   Time::BeginFrame(dt);
   frameSystems_ = systemOrder_;
   for (WorldSystem* s : Systems()) s->BeginFrame();
-  sceneManager_->Poll();
+  content_->PollSceneLoads();
   life_->RunPendingStarts();
   RunFixedSteps();
   life_->RunPendingStarts();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/WorldContent.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/platform/KeyValueStore.h"
 
@@ -175,8 +176,9 @@ class World {
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<DelayedCalls> delayed_;
   std::unique_ptr<TweenRunner> tweens_;
-  std::unique_ptr<AssetDatabase> assets_;
-  std::unique_ptr<SceneManager> sceneManager_;
+  std::unique_ptr<WorldContent> content_;
+  AssetDatabase* assets_ = nullptr;
+  SceneManager* sceneManager_ = nullptr;
   bool strictContent_ = false;
 
   std::vector<std::unique_ptr<Scene>> scenes_;

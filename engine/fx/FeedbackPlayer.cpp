@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Random.h"

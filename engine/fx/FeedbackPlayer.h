@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/run/AnimationCurve.h"
 #include "engine/run/Ease.h"
 

@@ -5,7 +5,7 @@
 // ScriptedInput. Hosts may also push into the InputSystem directly, as it is a sink itself.
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/input/KeyCode.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // and ScriptedInput holds what it will play on each frame.
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/input/InputBackend.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // One finger on the screen as seen during one frame.
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 // changed fields up when anything has moved, changed layer or been created since the last sync.
 #include <memory>
 
-#include "engine/core/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

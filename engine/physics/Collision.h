@@ -3,7 +3,7 @@
 // colliders, seen from the receiving side. Pointers are valid during the call only.
 #include <span>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

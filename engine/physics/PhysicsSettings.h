@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/reflect/Asset.h"
 
 namespace engine {

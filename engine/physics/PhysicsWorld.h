@@ -58,8 +58,8 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ray.h"
+#include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One hit of a ray against a collider. Pointers are valid until the collider is destroyed.
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

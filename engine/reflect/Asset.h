@@ -3,7 +3,7 @@
 // Its name (the file name without extension) is its identity.
 #include <string>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 
 namespace engine {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Layers.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/reflect/DataContext.h"
 #include "engine/reflect/TypeInfo.h"
@@ -49,14 +49,10 @@ const char* EnumName(E value) {
 
 std::string JsonKind(const Json& j);
 
-// Resolves an object reference from data; null when the text names nothing (errors reported).
-SceneObject* ResolveObjectRef(const Json& j, LoadContext& ctx, std::string* componentName, int* index);
-Json WriteObjectRef(const Object* target, SaveContext& ctx);
-Asset* ResolveAssetRef(const Json& j, const TypeInfo& type, LoadContext& ctx);
 bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx);
 Json WriteRecord(const void* obj, const TypeInfo& type, SaveContext& ctx);
 
-template <class T, class Enable = void>
+template <class T, class Enable>
 struct Codec {
   // A plain reflected struct: an object of its fields.
   static bool Read(T& v, const Json& j, LoadContext& ctx) { return ReadRecord(&v, TypeOf<T>(), j, ctx); }
@@ -224,13 +220,6 @@ struct Codec<Color> {
   static Json Write(const Color& c, SaveContext&);
   static std::string Kind() { return "Color"; }
 };
-// Layer masks: a number, or a list of layer names.
-template <>
-struct Codec<LayerMask> {
-  static bool Read(LayerMask& m, const Json& j, LoadContext& ctx);
-  static Json Write(const LayerMask& m, SaveContext&) { return m.value; }
-  static std::string Kind() { return "LayerMask"; }
-};
 // Curves: [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
 template <>
 struct Codec<AnimationCurve> {
@@ -270,58 +259,14 @@ struct Codec<std::vector<T>> {
   static std::string Kind() { return "list<" + Codec<T>::Kind() + ">"; }
 };
 
-// References to scene objects and components: {"ref": "id"} (optionally "component" and
-// "index" when the object holds several of a kind), or null. A clone's copy also points at
-// objects outside itself with {"ext": n}.
-template <class T>
-struct Codec<Ref<T>> {
-  static bool Read(Ref<T>& r, const Json& j, LoadContext& ctx) {
-    r.reset();
-    if (j.is_null()) return true;
-    Ref<T>* slot = &r;
-    const Json copy = j;
-    ctx.Defer([slot, copy](LoadContext& c) {
-      std::string compName;
-      int index = 0;
-      SceneObject* so = ResolveObjectRef(copy, c, &compName, &index);
-      if (!so) return;
-      if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Object>) {
-        *slot = Ref<T>(so);
-      } else if constexpr (std::is_base_of_v<Component, T>) {
-        int seen = 0;
-        for (auto& comp : so->components()) {
-          auto* t = dynamic_cast<T*>(comp.get());
-          if (!t) continue;
-          if (!compName.empty() && !comp->type().IsA(*TypeRegistry::Get().Find(compName))) continue;
-          if (seen++ == index) {
-            *slot = Ref<T>(t);
-            return;
-          }
-        }
-        c.Error("object '" + so->name() + "' has no " + TypeOf<T>().name + " component" +
-                (index > 0 ? " number " + std::to_string(index) : std::string()));
-      }
-    });
-    return true;
-  }
-  static Json Write(const Ref<T>& r, SaveContext& ctx) { return WriteObjectRef(r.get(), ctx); }
-  static std::string Kind() { return "Ref<" + TypeOf<T>().name + ">"; }
-};
 
-// Data assets by path: "GameMaterial/Wood", or null.
+
+// References to scene objects, components and data assets reach the world, which lives above
+// the registry: their codecs are in engine/content/ObjectCodecs.h. Declared here so that a field
+// of such a type cannot fall back to the record codec where that header is missing.
 template <class T>
-struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, std::remove_const_t<T>>>> {
-  using A = std::remove_const_t<T>;
-  static bool Read(T*& p, const Json& j, LoadContext& ctx) {
-    p = nullptr;
-    if (j.is_null()) return true;
-    Asset* a = ResolveAssetRef(j, TypeOf<A>(), ctx);
-    if (!a) return false;
-    p = static_cast<A*>(a);
-    return true;
-  }
-  static Json Write(T* p, SaveContext&) { return p ? Json(p->assetPath()) : Json(nullptr); }
-  static std::string Kind() { return TypeOf<A>().name; }
-};
+struct Codec<Ref<T>>;
+template <class T>
+struct Codec<T*, std::enable_if_t<std::is_base_of_v<Asset, std::remove_const_t<T>>>>;
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.h"
+#include "engine/object/Object.h"
 #include "engine/reflect/ContentError.h"
 
 namespace engine {

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/reflect/ReflectFwd.h"
 #include "engine/reflect/Value.h"
 
 namespace engine {
@@ -18,10 +17,6 @@ namespace engine {
 class Object;
 class Component;
 class Asset;
-class LoadContext;
-class SaveContext;
-
-using Json = nlohmann::json;
 
 enum Marker : uint32_t {
   kNoMarker = 0,

@@ -1,16 +1,24 @@
 #pragma once
 // TypeOf<T>(): the registry entry of a C++ type. Types that were never declared still get an
-// entry (named after the C++ type, with their hook mask), so AddComponent<T> always works.
+// entry (named after the C++ type, with what TypeDefaults gives their kind), so
+// AddComponent<T> always works.
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
-#include "engine/core/Component.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace engine {
 
 std::string DemangleTypeName(const char* mangled);
+
+// Filled in on a type's first sight. Kinds of object defined above the registry add their own
+// with a partial specialisation beside their base class (components: Component.h), which is
+// therefore always visible wherever such a type is complete.
+template <class T, class = void>
+struct TypeDefaults {
+  static void Fill(TypeInfo&) {}
+};
 
 template <class T>
 struct TypeSlot {
@@ -27,11 +35,7 @@ TypeInfo& MutableTypeOf() {
       const auto colon = slot->fullName.rfind("::");
       slot->name = colon == std::string::npos ? slot->fullName : slot->fullName.substr(colon + 2);
     }
-    slot->hookMask = HookMaskOf<T>();
-    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
-                  std::is_default_constructible_v<T>) {
-      if (!slot->makeComponent) slot->makeComponent = [] { return static_cast<Component*>(new T()); };
-    }
+    TypeDefaults<T>::Fill(*slot);
   }
   return *slot;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 

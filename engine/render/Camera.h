@@ -9,8 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Layers.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ray.h"
+#include "engine/math/Math.h"
+#include "engine/math/Ray.h"
 
 namespace engine {
 

@@ -1,8 +1,10 @@
 #pragma once
 // A value picked at random between two bounds each time it is used (a particle's lifetime,
 // speed, size). In data a single number is a constant and [min, max] a range.
+#include <string>
+
 #include "engine/platform/Random.h"
-#include "engine/reflect/Codec.h"
+#include "engine/reflect/ReflectFwd.h"
 
 namespace engine {
 
@@ -22,23 +24,8 @@ struct FloatRange {
 
 template <>
 struct Codec<FloatRange> {
-  static bool Read(FloatRange& r, const Json& j, LoadContext& ctx) {
-    if (j.is_number()) {
-      r = FloatRange(j.get<float>());
-      return true;
-    }
-    float v[2];
-    if (!j.is_array()) {
-      ctx.Error("expected a number or [min, max], got " + JsonKind(j));
-      return false;
-    }
-    if (!ReadFloats(j, v, 2, 2, ctx)) return false;
-    r = FloatRange(v[0], v[1]);
-    return true;
-  }
-  static Json Write(const FloatRange& r, SaveContext&) {
-    return r.constant() ? Json(r.min) : Json::array({r.min, r.max});
-  }
+  static bool Read(FloatRange& r, const Json& j, LoadContext& ctx);
+  static Json Write(const FloatRange& r, SaveContext&);
   static std::string Kind() { return "number or [min, max]"; }
 };
 

@@ -2,7 +2,7 @@
 // A light the host shades with: directional (sun-like, along the object's forward axis), point
 // (from the object's position out to `range`) or spot (a cone of `spotAngle` along forward).
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

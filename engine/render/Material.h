@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/reflect/Asset.h"
 #include "engine/render/ShaderProperties.h"
 

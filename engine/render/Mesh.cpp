@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Bounds.h"
-#include "engine/core/Math.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Math.h"
 #include "engine/reflect/Asset.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Reflect.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/platform/Random.h"
 #include "engine/render/FloatRange.h"
 #include "engine/render/Material.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/ResetList.h"
 #include "engine/reflect/Reflect.h"
 

@@ -4,7 +4,7 @@
 // player travels; a scene sets its own with a RenderSettingsAsset through SceneRenderSettings.
 // Everything returns to the defaults when a World is torn down.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/reflect/Asset.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"

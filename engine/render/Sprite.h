@@ -5,7 +5,7 @@
 //   {"type": "Sprite", "texture": "sprites/Sword.png", "pivot": [0.5, 0]}
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/reflect/Asset.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // each evaluated on its own. Used by trails, particles and authored tints.
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 // and never past the target. `velocity` carries the state between calls.
 #include <limits>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/run/Time.h"
 
 namespace engine {

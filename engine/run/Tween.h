@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/run/AnimationCurve.h"
 #include "engine/run/Ease.h"
 

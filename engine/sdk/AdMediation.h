@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 #include "engine/run/Event.h"
 
 namespace engine {

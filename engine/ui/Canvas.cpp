@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {

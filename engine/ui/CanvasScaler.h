@@ -4,7 +4,7 @@
 // scale = screen width / reference width; matching the height (match 1) uses the heights; values
 // between blend the two on a logarithmic scale.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

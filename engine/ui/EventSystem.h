@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/object/Ref.h"
 #include "engine/core/WorldSystem.h"
 #include "engine/ui/PointerEvents.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {

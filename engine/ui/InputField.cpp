@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {

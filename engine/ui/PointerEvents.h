@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
+#include "engine/math/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {

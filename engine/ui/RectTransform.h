@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/core/Rect.h"
+#include "engine/math/Rect.h"
 #include "engine/core/Transform.h"
 
 namespace engine {

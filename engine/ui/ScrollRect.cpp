@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/SceneObject.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/run/SmoothDamp.h"

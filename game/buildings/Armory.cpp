@@ -1,5 +1,6 @@
 #include "buildings/Armory.h"
 
+#include "engine/reflect/Reflect.h"
 #include "player/ArmorManager.h"
 
 void Armory::OnEnable() { ArmorManager::armorUpgraded.Add(this, &Armory::PlayerUpgraded); }

@@ -1,5 +1,6 @@
 #include "buildings/AxeForge.h"
 
+#include "engine/reflect/Reflect.h"
 #include "player/HandObjectManager.h"
 
 void AxeForge::OnEnable() { HandObjectManager::axeUpgraded.Add(this, &AxeForge::PlayerUpgraded); }

@@ -4,6 +4,8 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "services/SDKManager.h"
 
 namespace {

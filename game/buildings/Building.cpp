@@ -2,8 +2,10 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 namespace {
 SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }

@@ -1,5 +1,7 @@
 #include "buildings/BuildingData.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 
 REFLECT_TYPE(BuildingDataUpgradeStep, void) {

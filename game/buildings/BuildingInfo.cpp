@@ -1,5 +1,7 @@
 #include "buildings/BuildingInfo.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 namespace {
 SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }

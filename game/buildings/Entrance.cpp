@@ -3,6 +3,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/fx/FeedbackPlayer.h"
+#include "engine/reflect/Reflect.h"
 #include "player/LifeManager.h"
 #include "services/AdsManager.h"
 #include "services/SDKManager.h"

@@ -1,8 +1,10 @@
 #include "buildings/InfoArea.h"
 
 #include "buildings/BuildingInfo.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 void InfoArea::OnTriggerEnter(engine::Collider& other) {
   if (!other.sceneObject().CompareTag("Player")) return;

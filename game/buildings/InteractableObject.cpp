@@ -2,7 +2,9 @@
 
 #include "buildings/FarmableMaterial.h"
 #include "buildings/ItemDrawFeel.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
+#include "engine/reflect/Reflect.h"
 
 void InteractableObject::Update() {
   if (once && Time::time > timer) once = false;

@@ -1,5 +1,7 @@
 #include "buildings/InteractionArea.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 
 #include "buildings/BuildingInfo.h"
 #include "buildings/MaterialTaker.h"

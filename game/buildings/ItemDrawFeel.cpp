@@ -6,6 +6,8 @@
 #include "core/GameMaterial.h"
 #include "core/LevelManager.h"
 #include "core/MaterialManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "presentation/RwrdTxtScript.h"
 

@@ -1,5 +1,7 @@
 #include "buildings/MaterialRandomizer.h"
 
+#include "engine/reflect/Reflect.h"
+
 void MaterialRandomizer::Randomize() {
   transform().setLocalEulerAngles(Vector3(0.0f, Random::Range(0.0f, 360.0f), 0.0f));
   const float width = Random::Range(kMinWidth, kMaxWidth);

@@ -1,5 +1,7 @@
 #include "buildings/NeedInfo.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"

@@ -2,6 +2,8 @@
 
 #include "buildings/MaterialParticle.h"
 #include "core/GameMaterial.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "player/MovementController.h"
 
 void ParticleFeelManager::Awake() { instance = this; }

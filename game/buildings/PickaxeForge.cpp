@@ -1,5 +1,6 @@
 #include "buildings/PickaxeForge.h"
 
+#include "engine/reflect/Reflect.h"
 #include "player/HandObjectManager.h"
 
 void PickaxeForge::OnEnable() { HandObjectManager::pickaxeUpgraded.Add(this, &PickaxeForge::PlayerUpgraded); }

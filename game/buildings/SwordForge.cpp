@@ -1,5 +1,6 @@
 #include "buildings/SwordForge.h"
 
+#include "engine/reflect/Reflect.h"
 #include "player/HandObjectManager.h"
 
 void SwordForge::OnEnable() { HandObjectManager::swordUpgraded.Add(this, &SwordForge::PlayerUpgraded); }

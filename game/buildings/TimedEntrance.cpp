@@ -5,6 +5,7 @@
 #include "core/SaveManager.h"
 #include "engine/core/TransformTweens.h"
 #include "enemies/EnemyDamageBox.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "player/LifeManager.h"

@@ -3,6 +3,8 @@
 #include "buildings/BuildingData.h"
 #include "buildings/BuildingInfo.h"
 #include "buildings/MaterialTaker.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 
 void UpgradeBuilding::Awake() { ObtainDataFromBuildingData(); }

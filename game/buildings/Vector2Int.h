@@ -1,6 +1,7 @@
 #pragma once
 // A pair of whole numbers, written [x, y] in data: the per-level tables of the resource nodes
 // (yield and health taken) are lists of them.
+#include "engine/reflect/ReflectFwd.h"
 #include "prelude.h"
 
 struct Vector2Int {
@@ -11,16 +12,8 @@ struct Vector2Int {
 
 template <>
 struct engine::Codec<Vector2Int> {
-  static bool Read(Vector2Int& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) {
-      ctx.Error("expected two whole numbers [x, y], got " + JsonKind(j));
-      return false;
-    }
-    v.x = j[0].get<int>();
-    v.y = j[1].get<int>();
-    return true;
-  }
-  static Json Write(const Vector2Int& v, SaveContext&) { return Json::array({v.x, v.y}); }
+  static bool Read(Vector2Int& v, const Json& j, LoadContext& ctx);
+  static Json Write(const Vector2Int& v, SaveContext&);
   static std::string Kind() { return "Vector2Int"; }
 };
 

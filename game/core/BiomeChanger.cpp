@@ -2,6 +2,7 @@
 
 #include "core/FogManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 void BiomeChanger::OnTriggerEnter(engine::Collider& other) {
   if (other.sceneObject().CompareTag("Player") && fogManager) fogManager->ChangeFog(static_cast<int>(biome));

@@ -3,6 +3,8 @@
 #include "core/GameState.h"
 #include "core/MiniDisplay.h"
 #include "core/UIManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "player/ExperienceBar.h"
 #include "world/Land.h"
 

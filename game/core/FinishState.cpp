@@ -1,5 +1,7 @@
 #include "core/FinishState.h"
 
+#include "engine/reflect/Reflect.h"
+
 void FinishState::AnimateOut() {
   animOutTime = kAnimOutTime;
   State::AnimateOut();

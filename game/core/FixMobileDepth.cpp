@@ -1,5 +1,6 @@
 #include "core/FixMobileDepth.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 
 void FixMobileDepth::Awake() {

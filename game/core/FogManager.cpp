@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "core/RenderingManager.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"

@@ -1,5 +1,8 @@
 #include "core/GameMaterial.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
+
 REFLECT_TYPE(GameMaterial, Asset) {
   t.field("id", &GameMaterial::id);
   t.field("particleMesh", &GameMaterial::particleMesh);

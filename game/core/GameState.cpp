@@ -1,5 +1,7 @@
 #include "core/GameState.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Button.h"
 #include "world/DialogueSystem.h"
 

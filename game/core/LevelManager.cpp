@@ -3,6 +3,8 @@
 #include "core/SaveManager.h"
 #include "core/StateManager.h"
 #include "enemies/BossLifebar.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "player/AttributeManager.h"
 #include "player/MovementController.h"
 #include "services/AdsManager.h"

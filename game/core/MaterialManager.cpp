@@ -7,6 +7,7 @@
 #include "core/SaveManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/Reflect.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/StateManager.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "player/TouchJoypadManager.h"
 
 using Velmo::TouchJoypadSystem::TouchJoypadManager;

@@ -1,6 +1,8 @@
 #include "core/MiniDisplay.h"
 
 #include "core/MaterialManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 
 engine::RectTransform* MiniDisplay::Pivot() {
   if (!rectPivot) rectPivot = dynamic_cast<engine::RectTransform*>(&transform());

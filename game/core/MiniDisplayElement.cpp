@@ -1,5 +1,7 @@
 #include "core/MiniDisplayElement.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutRebuilder.h"
 
 engine::RectTransform* MiniDisplayElement::Pivot() {

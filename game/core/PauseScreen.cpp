@@ -1,6 +1,7 @@
 #include "core/PauseScreen.h"
 
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 
 void PauseScreen::Awake() {
   instance = this;

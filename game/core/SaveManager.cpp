@@ -1,5 +1,7 @@
 #include "core/SaveManager.h"
 
+#include "engine/reflect/Reflect.h"
+
 engine::KeyValueStore& SaveManager::Store() { return world().store(); }
 
 void SaveManager::SaveInt(const std::string& name, int value) { Store().SetInt(name, value); }

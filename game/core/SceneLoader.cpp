@@ -1,6 +1,8 @@
 #include "core/SceneLoader.h"
 
 #include "core/DynamicSceneLoader.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 
 void SceneLoader::Awake() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 
 void ScreenTransition::Awake() {

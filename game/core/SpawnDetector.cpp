@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 void SpawnDetector::OnTriggerEnter(engine::Collider& other) {
   if (other.sceneObject().CompareTag("Player") && LevelManager::instance) LevelManager::instance->SetNextSpawn(biome);

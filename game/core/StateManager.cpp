@@ -1,6 +1,8 @@
 #include "core/StateManager.h"
 
 #include "core/UIManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 
 void StateManager::Awake() {
   instance = this;

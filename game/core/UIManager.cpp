@@ -3,7 +3,9 @@
 #include "core/FinishState.h"
 #include "core/GameState.h"
 #include "core/MenuState.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/content/SceneManager.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 
 void UIManager::Start() { BuildStateMethods(); }

@@ -7,11 +7,12 @@
 #include "devtools/OverlayTweens.h"
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 
 bool VelmoDebugger::DeveloperMode() { return MaterialManager::DeveloperMode(); }
 

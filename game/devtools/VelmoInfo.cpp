@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/platform/BuildInfo.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 
 namespace Velmo {

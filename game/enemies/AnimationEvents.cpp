@@ -1,6 +1,8 @@
 #include "enemies/AnimationEvents.h"
 
 #include "enemies/Enemy.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 
 void AnimationEvents::AttackingStop(int on) {
   if (enemy) enemy->AttackingStop(on);

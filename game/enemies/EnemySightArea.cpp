@@ -1,6 +1,8 @@
 #include "enemies/EnemySightArea.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
+#include "engine/reflect/Reflect.h"
 
 #include "enemies/Enemy.h"
 #include "engine/physics/Collider.h"

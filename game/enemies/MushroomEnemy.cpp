@@ -1,9 +1,11 @@
 #include "enemies/MushroomEnemy.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 
 void MushroomEnemy::Start() {

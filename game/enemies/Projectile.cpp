@@ -1,7 +1,9 @@
 #include "enemies/Projectile.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 
 void Projectile::Start() { initialRotation = transform().eulerAngles(); }

@@ -1,6 +1,8 @@
 #include "enemies/ShroomProjectile.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/MeshRenderer.h"
 
 void ShroomProjectile::Start() {

@@ -3,7 +3,9 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 
 void SkeletonEnemy::Start() {
   Enemy::Start();

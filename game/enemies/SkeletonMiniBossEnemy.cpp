@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "enemies/BossLifebar.h"
+#include "engine/reflect/Reflect.h"
 
 namespace {
 

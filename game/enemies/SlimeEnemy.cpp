@@ -2,7 +2,9 @@
 
 #include "enemies/Projectile.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/reflect/Reflect.h"
 
 namespace {
 

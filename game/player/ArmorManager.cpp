@@ -4,8 +4,10 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 #include "player/LifeManager.h"
 #include "services/SDKManager.h"
 

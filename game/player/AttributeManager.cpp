@@ -2,6 +2,8 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "player/HandObjectManager.h"
 #include "player/LifeManager.h"
 #include "player/MovementController.h"

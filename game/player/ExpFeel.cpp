@@ -3,6 +3,8 @@
 #include <string>
 
 #include "devtools/VelmoUtilities.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,9 @@
 #include "buildings/FarmableMaterial.h"
 #include "buildings/InteractableObject.h"
 #include "buildings/ItemDrawFeel.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 #include "player/InteractionManager.h"
 #include "presentation/AudioManager.h"
 

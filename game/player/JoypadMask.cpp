@@ -1,5 +1,7 @@
 #include "player/JoypadMask.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Velmo::TouchJoypadSystem {

@@ -1,6 +1,8 @@
 #include "player/Lifebar.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 
 void Lifebar::Start() {
   transform().setLocalScale(Vector3(0.0f));

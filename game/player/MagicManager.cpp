@@ -1,5 +1,7 @@
 #include "player/MagicManager.h"
 
+#include "engine/reflect/Reflect.h"
+
 MagicManager* MagicManager::Instance() {
   if (!instance) {
     if (World* w = World::Current()) instance = w->FindFirst<MagicManager>();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/TouchJoypadManager.h"

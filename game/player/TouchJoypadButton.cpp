@@ -1,5 +1,6 @@
 #include "player/TouchJoypadButton.h"
 
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Velmo::TouchJoypadSystem {

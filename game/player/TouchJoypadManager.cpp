@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "player/TouchJoypad.h"
 #include "player/TouchJoypadButton.h"
 

@@ -2,6 +2,8 @@
 
 #include "devtools/VelmoUtilities.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 
 void AudioManager::Awake() {
   instance = this;

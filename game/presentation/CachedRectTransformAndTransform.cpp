@@ -1,5 +1,7 @@
 #include "presentation/CachedRectTransformAndTransform.h"
 
+#include "engine/reflect/Reflect.h"
+
 Transform* CachedRectTransformAndTransform::MyTransform() {
   if (!_MyTransform) _MyTransform = &transform();
   return _MyTransform.get();

@@ -1,5 +1,7 @@
 #include "presentation/CameraDebug.h"
 
+#include "engine/reflect/Reflect.h"
+
 REFLECT_TYPE(CameraDebug, engine::Behaviour) {
   t.field("czameraPerspectiveProjection", &CameraDebug::czameraPerspectiveProjection, engine::kConsoleField);
   t.field("czameraDistance", &CameraDebug::czameraDistance, engine::kConsoleField);

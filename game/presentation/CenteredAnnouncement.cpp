@@ -1,6 +1,8 @@
 #include "presentation/CenteredAnnouncement.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 
 CenteredAnnouncement* CenteredAnnouncement::Instance() {

@@ -1,6 +1,8 @@
 #include "presentation/CheerText.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 

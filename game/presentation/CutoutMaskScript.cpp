@@ -1,5 +1,7 @@
 #include "presentation/CutoutMaskScript.h"
 
+#include "engine/reflect/Reflect.h"
+
 engine::Material* CutoutMaskScript::materialForRendering() {
   engine::Material* usual = Image::materialForRendering();
   std::unique_ptr<engine::Material> copy = usual ? usual->Clone() : std::make_unique<engine::Material>();

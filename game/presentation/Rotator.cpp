@@ -1,5 +1,7 @@
 #include "presentation/Rotator.h"
 
+#include "engine/reflect/Reflect.h"
+
 Vector3 Rotator::AxisOf(RotationDir direction) {
   switch (direction) {
     case RotationDir::x:

@@ -1,6 +1,8 @@
 #include "presentation/RwrdTxtScript.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,7 @@
 #include "presentation/SettingsScreen.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 #include "presentation/AudioManager.h"
 

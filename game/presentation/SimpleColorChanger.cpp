@@ -1,5 +1,8 @@
 #include "presentation/SimpleColorChanger.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
+
 namespace {
 
 template <class T>

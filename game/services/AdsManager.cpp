@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include "engine/reflect/Reflect.h"
+
 void AdsManager::Awake() { instance = this; }
 
 void AdsManager::OnDestroy() {

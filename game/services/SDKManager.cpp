@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/reflect/Reflect.h"
 #include "engine/sdk/ServiceSystem.h"
 
 ENGINE_STATIC_RESET(SDKManager) { SDKManager::instance = nullptr; }

@@ -1,6 +1,7 @@
 #include "world/AluBridgeAnimation.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/reflect/Reflect.h"
 
 void AluBridgeAnimation::Update() {
   if (!unlocked || transform().localScale() == newScale) return;

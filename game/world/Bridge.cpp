@@ -1,5 +1,6 @@
 #include "world/Bridge.h"
 
+#include "engine/reflect/Reflect.h"
 #include "world/AluBridgeAnimation.h"
 
 void Bridge::SetPartsActive(bool active) {

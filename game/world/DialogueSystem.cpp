@@ -1,5 +1,7 @@
 #include "world/DialogueSystem.h"
 
+#include "engine/reflect/Reflect.h"
+
 void DialogueSystem::Awake() { instance = this; }
 
 void DialogueSystem::OnDestroy() {

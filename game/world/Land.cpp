@@ -3,6 +3,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "engine/fx/FeedbackPlayer.h"
+#include "engine/reflect/Reflect.h"
 #include "services/SDKManager.h"
 #include "world/Bridge.h"
 

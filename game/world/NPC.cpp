@@ -1,5 +1,8 @@
 #include "world/NPC.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
+
 // The protected spot is authored in the scene data.
 struct NPCReflection {
   static constexpr auto kDialogueSpot = &NPC::dialogueSpot;

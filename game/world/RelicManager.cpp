@@ -1,3 +1,5 @@
 #include "world/RelicManager.h"
 
+#include "engine/reflect/Reflect.h"
+
 REFLECT_TYPE(RelicManager, Behaviour) {}

@@ -13,6 +13,7 @@
 #include "buildings/MaterialTaker.h"
 #include "core/DynamicSceneLoader.h"
 #include "core/MaterialManager.h"
+#include "engine/reflect/Reflect.h"
 #include "game/buildings/TakerFixtures.h"
 #include "game/player/HeroFixtures.h"
 #include "player/HandObjectManager.h"

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
 #include "engine/content/AssetDatabase.h"

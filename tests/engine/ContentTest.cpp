@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/Behaviour.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/EventList.h"

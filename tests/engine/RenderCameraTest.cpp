@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

@@ -13,7 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "support/TestWorld.h"
 
 using namespace engine;

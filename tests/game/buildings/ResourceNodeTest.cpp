@@ -7,6 +7,7 @@
 #include "ResourceNodeFixtures.h"
 #include "core/SaveManager.h"
 #include "engine/fx/FeedbackPlayer.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 

@@ -15,6 +15,7 @@
 #include "core/DynamicSceneLoader.h"
 #include "core/SceneLoader.h"
 #include "core/UIManager.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "player/ExperienceBar.h"
 #include "player/TouchJoypadManager.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 

@@ -3,7 +3,7 @@
 
 #include "devtools/VelmoUtilities.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 #include "support/TestWorld.h"
 
 using Velmo::Tools::VelmoUtilities;

@@ -1,6 +1,8 @@
 // The camera tuning values the developer overlay edits.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/reflect/DataContext.h"
 #include "presentation/CameraDebug.h"
 #include "support/TestWorld.h"

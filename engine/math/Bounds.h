@@ -3,7 +3,7 @@
 // renderers report their extent with it.
 #include <algorithm>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/Screen.h"
+#include "engine/render/Screen.h"
 
 #include "engine/core/ResetList.h"
 #include "engine/reflect/Reflect.h"

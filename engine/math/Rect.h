@@ -3,7 +3,7 @@
 // areas, clip regions.
 #include <algorithm>
 
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A half-line: where it starts and the unit direction it runs in. Cameras cast them through
 // screen points; physics queries take them.
-#include "engine/core/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 
