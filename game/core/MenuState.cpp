@@ -1,6 +1,7 @@
 #include "core/MenuState.h"
 
 #include "core/StateManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "player/TouchJoypadManager.h"

@@ -1,5 +1,6 @@
 #include "core/PauseScreen.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 
