@@ -12,8 +12,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Time.h"
-#include "engine/render/Screen.h"
-#include "engine/run/Time.h"
 #include "engine/sdk/ServiceSystem.h"
 
 namespace {
