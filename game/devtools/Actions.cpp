@@ -3,6 +3,7 @@
 #include "devtools/ActionsFunction.h"
 #include "devtools/ActionsVariable.h"
 #include "devtools/ValueText.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 
 namespace Velmo {

@@ -1,5 +1,6 @@
 #include "devtools/ActionsFunction.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -2,6 +2,7 @@
 
 #include "devtools/BooleanUI.h"
 #include "devtools/ValueText.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

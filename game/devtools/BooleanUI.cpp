@@ -1,6 +1,7 @@
 #include "devtools/BooleanUI.h"
 
 #include "devtools/OverlayTweens.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -9,6 +9,7 @@
 #include "devtools/LogElement.h"
 #include "devtools/TraceLog.h"
 #include "devtools/ValueText.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRebuilder.h"

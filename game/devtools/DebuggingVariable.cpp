@@ -1,6 +1,7 @@
 #include "devtools/DebuggingVariable.h"
 
 #include "devtools/ValueText.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"
 

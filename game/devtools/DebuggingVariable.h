@@ -1,6 +1,8 @@
 #pragma once
 // One line of the variables window: a watched field's name and its value, rewritten whenever
 // the value changes.
+#include <nlohmann/json.hpp>
+
 #include "prelude.h"
 
 namespace engine {

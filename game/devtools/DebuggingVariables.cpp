@@ -2,6 +2,7 @@
 
 #include "devtools/DebuggingVariable.h"
 #include "devtools/ValueText.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"

@@ -2,6 +2,7 @@
 
 #include "devtools/OverlayTweens.h"
 #include "devtools/VelmoDebugger.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

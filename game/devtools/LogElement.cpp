@@ -1,6 +1,7 @@
 #include "devtools/LogElement.h"
 
 #include "devtools/Console.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "devtools/SwitchLogVisibility.h"
 
 #include "devtools/Console.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -1,6 +1,7 @@
 #include "devtools/TraceLog.h"
 
 #include "devtools/OverlayTweens.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"

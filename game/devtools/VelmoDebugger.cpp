@@ -5,6 +5,7 @@
 #include "devtools/DebuggingVariables.h"
 #include "devtools/ErrorNotification.h"
 #include "devtools/OverlayTweens.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/platform/BuildInfo.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/ui/Text.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "devtools/SortMethods.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"

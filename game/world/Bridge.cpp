@@ -1,5 +1,6 @@
 #include "world/Bridge.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "world/AluBridgeAnimation.h"
 

@@ -1,6 +1,7 @@
 #include "world/LandDynamic.h"
 
 #include "enemies/Enemy.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "world/Bridge.h"
 #include "world/NPC.h"
