@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include <nlohmann/json.hpp>
+
 #include "devtools/SortMethods.h"
 #include "devtools/VelmoExtensions.h"
 #include "devtools/VelmoUtilities.h"
