@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/reflect/Reflect.h"
 #include "player/LifeManager.h"

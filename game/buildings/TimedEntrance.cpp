@@ -3,6 +3,7 @@
 #include "buildings/Entrance.h"
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
 #include "enemies/EnemyDamageBox.h"
 #include "engine/reflect/Reflect.h"

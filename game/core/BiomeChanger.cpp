@@ -1,6 +1,7 @@
 #include "core/BiomeChanger.h"
 
 #include "core/FogManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 

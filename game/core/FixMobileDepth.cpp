@@ -1,5 +1,6 @@
 #include "core/FixMobileDepth.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
 

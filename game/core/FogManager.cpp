@@ -2,6 +2,7 @@
 
 #include "core/LevelManager.h"
 #include "core/RenderingManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"

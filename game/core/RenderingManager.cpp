@@ -1,6 +1,7 @@
 #include "core/RenderingManager.h"
 
 #include "core/LevelManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/RenderSettings.h"
 
