@@ -6,6 +6,10 @@
 #include <limits>
 
 #include "buildings/Building.h"
+#include "buildings/Entrance.h"
+#include "core/FogManager.h"
+#include "core/RenderingManager.h"
+#include "world/Land.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/InteractableObject.h"
 #include "buildings/ItemDrawFeel.h"
@@ -96,6 +100,8 @@ const char* Autoplay::activity() const {
     case Mode::Leaving: return "leaving a station";
     case Mode::Fight: return "fighting";
     case Mode::Retreat: return "backing off to heal";
+    case Mode::ToDungeon: return "walking to a dungeon";
+    case Mode::InDungeon: return "leaving the dungeon";
   }
   return "idle";
 }
@@ -108,6 +114,7 @@ void Autoplay::Tick() {
     Scan();
   }
   FlushBatches(false);
+  WatchWorld();
   if (!Hero()) return;
   WatchHealth();
   Act();
@@ -343,6 +350,7 @@ void Autoplay::Replan() {
     return Flat(a->transform().position(), at) < Flat(b->transform().position(), at);
   });
   if (PlanFight()) return;
+  if (PlanDungeonVisit()) return;
   for (MaterialTaker* taker : open)
     if (PlanForTaker(*taker)) return;
   // No station can use anything now: gather whatever is near, for the experience.
@@ -353,6 +361,88 @@ void Autoplay::Replan() {
     return;
   }
   SetMode(Mode::Idle);
+}
+
+// ---- the world ----
+
+namespace {
+constexpr float kDungeonVisitAt = 125.0f;  // game seconds before the bot looks in on a dungeon (after the peaceful start)
+constexpr float kDungeonVisitLimit = 40.0f;  // a visit that takes longer is given up
+const char* kPlaceNames[] = {"outside", "a dungeon", "a sanctuary"};
+const char* kBiomeNames[] = {"forest", "desert", "swamp", "winter"};
+}  // namespace
+
+void Autoplay::WatchWorld() {
+  if (RenderingManager* r = RenderingManager::instance) {
+    const int place = static_cast<int>(r->renderingMode);
+    if (placeSeen_ >= 0 && place != placeSeen_ && place >= 0 && place < 3)
+      Print(std::string("travelled to ") + kPlaceNames[place]);
+    placeSeen_ = place;
+  }
+  if (FogManager* fog = world_.FindFirst<FogManager>()) {
+    if (biomeSeen_ >= 0 && fog->biome != biomeSeen_ && fog->biome >= 0 && fog->biome < 4)
+      Print(std::string("entered the ") + kBiomeNames[fog->biome]);
+    biomeSeen_ = fog->biome;
+  }
+  for (Land* land : world_.FindAll<Land>()) {
+    auto [it, added] = landsSeen_.try_emplace(land->landID, land->alreadyDiscovered);
+    if (!added && land->alreadyDiscovered && !it->second)
+      Print("discovered land " + std::to_string(land->landID) + " (" + land->landName + ")");
+    it->second = land->alreadyDiscovered;
+  }
+}
+
+bool Autoplay::PlanDungeonVisit() {
+  if (visited_ || Time::time < kDungeonVisitAt || !RenderingManager::instance) return false;
+  const Vector3 at = HeroPosition();
+  Entrance* best = nullptr;
+  for (Entrance* e : world_.FindAll<Entrance>()) {
+    if (e->interiorRenderingMode != RenderingMode::Dungeons) continue;
+    if (!best || Flat(e->transform().position(), at) < Flat(best->transform().position(), at)) best = e;
+  }
+  if (!best || !best->GetEntranceUnlocked()) {
+    visited_ = true;  // nothing to visit (or shut): the bot keeps to the island
+    return false;
+  }
+  dungeonDoor_ = best;
+  visitStarted_ = Time::time;
+  Print("walking to " + best->entranceName);
+  SetMode(Mode::ToDungeon);
+  return true;
+}
+
+void Autoplay::ActToDungeon() {
+  Entrance* door = dungeonDoor_.get();
+  if (RenderingManager::instance && RenderingManager::instance->renderingMode == RenderingMode::Dungeons) {
+    StopHero();
+    SetMode(Mode::InDungeon);
+    return;
+  }
+  if (!door || Time::time - visitStarted_ > kDungeonVisitLimit) {
+    visited_ = true;
+    StopHero();
+    return Replan();
+  }
+  Route(door->transform().position());
+}
+
+void Autoplay::ActInDungeon() {
+  if (RenderingManager::instance && RenderingManager::instance->renderingMode == RenderingMode::Outside) {
+    visited_ = true;
+    StopHero();
+    return Replan();
+  }
+  if (Time::time - visitStarted_ > kDungeonVisitLimit * 2.0f) {
+    visited_ = true;
+    return StopHero();
+  }
+  const Vector3 at = HeroPosition();
+  Entrance* exit = nullptr;
+  for (Entrance* e : world_.FindAll<Entrance>()) {
+    if (e->interiorRenderingMode != RenderingMode::Outside) continue;
+    if (!exit || Flat(e->transform().position(), at) < Flat(exit->transform().position(), at)) exit = e;
+  }
+  if (exit) Steer(exit->transform().position());
 }
 
 // ---- acting ----
@@ -382,6 +472,8 @@ void Autoplay::Act() {
     case Mode::Leaving: ActLeaving(); break;
     case Mode::Fight: ActFight(); break;
     case Mode::Retreat: ActRetreat(); break;
+    case Mode::ToDungeon: ActToDungeon(); break;
+    case Mode::InDungeon: ActInDungeon(); break;
   }
 }
 

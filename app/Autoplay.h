@@ -24,6 +24,7 @@ class World;
 }  // namespace engine
 
 class Building;
+class Entrance;
 class Enemy;
 class LifeManager;
 class FarmableMaterial;
@@ -78,7 +79,7 @@ class Autoplay {
   const char* activity() const;
 
  private:
-  enum class Mode { Idle, ToNode, AtNode, ToTaker, AtTaker, Leaving, Fight, Retreat };
+  enum class Mode { Idle, ToNode, AtNode, ToTaker, AtTaker, Leaving, Fight, Retreat, ToDungeon, InDungeon };
 
   struct TakerSeen {
     engine::Ref<MaterialTaker> taker;
@@ -96,6 +97,10 @@ class Autoplay {
 
   // ---- events ----
   void Subscribe();
+  void WatchWorld();
+  bool PlanDungeonVisit();
+  void ActToDungeon();
+  void ActInDungeon();
   void Unsubscribe();
   void OnInventoryChanged(const InventoryItem& item);
   void FlushBatches(bool all);
@@ -192,6 +197,14 @@ class Autoplay {
   float routeCheckAt_ = 0.0f;
   engine::Vector3 routeCheckPos_{0.0f};
   int level_ = 0;
+  // The world as last reported: the place, the fog's biome, the lands found.
+  int placeSeen_ = -1;
+  int biomeSeen_ = -1;
+  std::map<int, bool> landsSeen_;
+  // The one dungeon visit of a run: where, since when, and whether it is done.
+  engine::Ref<Entrance> dungeonDoor_;
+  float visitStarted_ = 0.0f;
+  bool visited_ = false;
   // A finger is down on the title's Play button, to be lifted after the next frame.
   bool fingerDown_ = false;
   engine::Vector2 fingerAt_{0.0f};
