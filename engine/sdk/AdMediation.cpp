@@ -57,8 +57,12 @@ void AdMediationStandIn::SetUserId(const std::string& userId) {
 
 void AdMediationStandIn::Initialize(std::function<void()> onInitialised) {
   hub_.Record(kService, "Initialize");
-  if (!WellFormedKey(sdkKey_))
-    Log::Warning(std::string("Ad mediation SDK key is missing or malformed (setting ") + kSdkKeySetting + ")");
+  // Without a key the local stand-in still serves its own adverts; a key that is set but cannot
+  // be one is a deployment mistake worth a warning.
+  if (sdkKey_.empty())
+    Log::Info(std::string("Ad mediation SDK key not configured (setting ") + kSdkKeySetting + "); local adverts only");
+  else if (!WellFormedKey(sdkKey_))
+    Log::Warning(std::string("Ad mediation SDK key is malformed (setting ") + kSdkKeySetting + ")");
   hub_.After(hub_.timing().initDelay, [this, done = std::move(onInitialised)] {
     initialized_ = true;
     if (done) done();

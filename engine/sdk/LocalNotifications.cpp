@@ -62,6 +62,10 @@ int LocalNotificationsStandIn::NextId() {
 
 int LocalNotificationsStandIn::Send(const Notification& notification, const std::string& channelId) {
   hub_.Record(kService, "Send", Describe(notification, channelId));
+  if (unavailable_) {
+    Log::Error("Notifications: the service is unavailable; nothing is scheduled");
+    return kNoId;
+  }
   if (!KnownChannel(channelId, "Send")) return kNoId;
   const int id = NextId();
   const Entry& entry = scheduled_[id] = Entry{notification, channelId};
@@ -73,6 +77,10 @@ void LocalNotificationsStandIn::Update(int id, const Notification& notification,
   hub_.Record(kService, "Update", fmt::format("id={}, {}", id, Describe(notification, channelId)));
   if (id <= 0) {
     Log::Error(fmt::format("Notifications: Update of id {}, which no notification can have", id));
+    return;
+  }
+  if (unavailable_) {
+    Log::Error("Notifications: the service is unavailable; nothing is scheduled");
     return;
   }
   if (!KnownChannel(channelId, "Update")) return;

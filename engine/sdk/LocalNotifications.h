@@ -62,6 +62,7 @@ class LocalNotifications {
 
 // The local stand-in: keeps the schedule in memory and writes every change to the outbox. A
 // channel that was never registered is an error: nothing is scheduled and Send returns kNoId.
+// SetUnavailable plays a service that refuses everything.
 class LocalNotificationsStandIn : public LocalNotifications {
  public:
   explicit LocalNotificationsStandIn(ServiceHub& hub) : hub_(hub) {}
@@ -74,6 +75,9 @@ class LocalNotificationsStandIn : public LocalNotifications {
   void CancelAll() override;
   std::vector<ScheduledNotification> List() const override;
   NotificationStatus Status(int id) const override;
+
+  // While set, the service is down: Send returns kNoId and Update schedules nothing.
+  void SetUnavailable(bool unavailable) { unavailable_ = unavailable; }
 
  private:
   struct Entry {
@@ -89,6 +93,7 @@ class LocalNotificationsStandIn : public LocalNotifications {
   std::map<std::string, NotificationChannel> channels_;
   std::map<int, Entry> scheduled_;
   int nextId_ = 0;  // 0: not yet chosen
+  bool unavailable_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class AnalyticsEventTest : public ::testing::Test {
   void SetUp() override {
     tw.LoadScene(R"({"objects": [{"id": "services", "name": "SDKManager", "components": [{"type": "SDKManager"}]}]})");
     ASSERT_NE(SDKManager::instance, nullptr);
+    calls().Clear();  // the start-up's own calls are covered with the start-up
   }
   engine::CallLog& calls() { return services.hub().calls(); }
 
@@ -41,9 +42,9 @@ TEST_F(AnalyticsEventTest, OneEventReachesEveryServiceInOrderAfterTheLogLine) {
                              }));
 }
 
-TEST_F(AnalyticsEventTest, EventsGoOutAtOnceBeforeTheServicesStartAndKeepTheirOrder) {
-  ASSERT_FALSE(services.progression().initialized());
-  ASSERT_FALSE(services.design().initialized());
+TEST_F(AnalyticsEventTest, EventsGoOutAtOnceBeforeTheAdvertsAreReadyAndKeepTheirOrder) {
+  ASSERT_FALSE(SDKManager::instance->mediationReady());
+  const size_t pendingBefore = services.hub().pendingCount();
   SDKManager::instance->CustomEvent("Sword Upgraded to level 2");
   SDKManager::instance->CustomEvent("Player Dead (Killed by Slime)", {{"land", "Isle"}, {"wave", 3}});
 
@@ -55,7 +56,34 @@ TEST_F(AnalyticsEventTest, EventsGoOutAtOnceBeforeTheServicesStartAndKeepTheirOr
                                  "design.Event(name=velmo_Player Dead (Killed by Slime), fields={land=Isle, wave=3})",
                                  "publisher.Event(name=Player Dead (Killed by Slime), fields={land=Isle, wave=3})",
                              }));
-  EXPECT_EQ(services.hub().pendingCount(), 0u) << "nothing is held back for later";
+  EXPECT_EQ(services.hub().pendingCount(), pendingBefore) << "nothing is held back for later";
+}
+
+TEST_F(AnalyticsEventTest, LevelProgressReachesBothServicesAndTheSecondLevelAsksForAReview) {
+  SDKManager::instance->LevelStarted(2, 3);
+  SDKManager::instance->LevelRestarted(2, 4);
+  SDKManager::instance->LevelComplete(1, 1);
+  EXPECT_EQ(calls().Lines(), (std::vector<std::string>{
+                                 "progression.ProgressionEvent(status=Start, place=Level: 2, stage=3)",
+                                 "publisher.LevelStart(level=2, attempt=3)",
+                                 "progression.CustomEvent(name=Level Restarted: 2, value=4)",
+                                 "publisher.LevelRestart(level=2, attempt=4)",
+                                 "progression.ProgressionEvent(status=Complete, place=Level: 1, stage=1)",
+                                 "publisher.LevelComplete(level=1, attempt=1)",
+                             }));
+
+  tw.Advance(2.0f);
+  EXPECT_EQ(calls().Count("review", "RequestReviewFlow"), 0) << "only the second level asks";
+  SDKManager::instance->LevelComplete(2, 1);
+  tw.Advance(2.0f);
+  EXPECT_EQ(services.review().reviewsShown(), 1);
+
+  // A refused request only leaves an error line with its code.
+  services.review().FailNextRequest();
+  SDKManager::instance->RequestStoreRating();
+  tw.Advance(2.0f);
+  EXPECT_EQ(services.review().reviewsShown(), 1);
+  EXPECT_TRUE(tw.log().Contains(engine::LogType::Error, "ErrorRequestingFlow"));
 }
 
 }  // namespace
