@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/AdvertCard.h"
 #include "app/FollowCamera.h"
 #include "app/OpenAlBackend.h"
 #include "app/Screenshot.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Time.h"
+#include "engine/sdk/ServiceSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/render/Screen.h"
@@ -356,6 +358,8 @@ void GameWindow::Render(engine::World& world) {
   painter_.Paint(world, *ImGui::GetBackgroundDrawList(),
                  engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
   if (overlay_) overlay_(world);
+  // A showing advert covers everything, the developer overlay too.
+  AdvertCard::Draw(world.GetSystem<engine::ServiceSystem>().ads(), *ImGui::GetForegroundDrawList(), io);
   ImGui::Render();
   imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
