@@ -37,16 +37,26 @@ class Component : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
 
-  // Lifecycle hooks.
+  // Lifecycle hooks (the full rules: docs/architecture.md, "Lifecycle rules").
+  // Once, when the object is first active; every field, reference and sibling component of a
+  // loaded scene, prefab or copy is in place, but other components may not have woken yet.
   virtual void Awake() {}
+  // Each time the component becomes live (after Awake; object active and component enabled).
   virtual void OnEnable() {}
+  // Once, at the next frame's start phase, before the first Update; every object of the
+  // scene it came with has had Awake and OnEnable.
   virtual void Start() {}
+  // Every frame, for a live, started component, after the fixed steps.
   virtual void Update() {}
+  // Every fixed step (0.02 s of game time), before the physics step of that step.
   virtual void FixedUpdate() {}
+  // Every frame after Update, routines, animators and tweens; positions are final for the frame.
   virtual void LateUpdate() {}
+  // When it stops being live: disabled, its object deactivated, or about to be destroyed.
   virtual void OnDisable() {}
+  // At the end of the frame of its Destroy, after OnDisable, only if it had woken.
   virtual void OnDestroy() {}
-  // Contacts (delivered by the physics world).
+  // Contacts, after the physics step that began, kept or ended them; both colliders exist.
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}

@@ -1,15 +1,15 @@
 #pragma once
 // Declaring a type for data, cloning, calls by name and the developer inspectors:
 //
-//   REFLECT_TYPE(MaterialTaker, engine::Behaviour) {
-//     t.field("id", &MaterialTaker::id);
-//     t.field("steps", &MaterialTaker::steps);
-//     t.method("StepCompleted", &MaterialTaker::StepCompleted);
+//   REFLECT_TYPE(MaterialManager, Behaviour) {   // game/core/MaterialManager.cpp
 //     t.method("AddResources", &MaterialManager::AddResources, engine::kConsoleFunction);
-//     t.staticField("instance", &LevelManager::instance);
+//     t.staticField("instance", &MaterialManager::instance);
 //   }
 //
-// Put the declaration in the type's .cpp file. Enumerations are declared with REFLECT_ENUM.
+// Put the declaration in the type's .cpp file, which includes this header (and
+// engine/content/ObjectCodecs.h when a field is a Ref<> or a data asset: without it such a
+// field does not compile, "incomplete type Codec<Ref<...>>"). Enumerations are declared with
+// REFLECT_ENUM.
 #include <string>
 #include <type_traits>
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,14 +25,14 @@ struct Example {
   std::string text;
 };
 
-// Every fenced block marked json, with the line it starts on.
-std::vector<Example> JsonExamples(const std::string& file) {
+// Every fenced block of the language, with the line it starts on.
+std::vector<Example> Examples(const std::string& file, const std::string& language) {
   std::vector<Example> out;
   std::ifstream in(file);
   std::string line;
   bool inside = false;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (!inside && line == "```json") {
+    if (!inside && line == "```" + language) {
       inside = true;
       out.push_back({number + 1, ""});
     } else if (inside && line == "```") {
@@ -50,7 +51,7 @@ std::string Problems(const std::vector<engine::ContentError>& problems) {
 }
 
 TEST(ContentDocTest, EveryExampleOfTheContentFormatLoads) {
-  const auto examples = JsonExamples("docs/content.md");
+  const auto examples = Examples("docs/content.md", "json");
   ASSERT_FALSE(examples.empty()) << "docs/content.md holds no json examples";
 
   // Data assets are read from files: a folder beside the shipped content (linked in) holds them.
@@ -82,6 +83,28 @@ TEST(ContentDocTest, EveryExampleOfTheContentFormatLoads) {
   }
   EXPECT_GE(scenes, 1);
   EXPECT_GE(dataAssets, 1);
+}
+
+// A code example that starts with "// <path>" is an excerpt of that file, line for line, so it
+// is code the build compiles.
+TEST(ContentDocTest, CodeExcerptsOfTheArchitectureNotesAreInTheFilesTheyName) {
+  int excerpts = 0;
+  for (const Example& e : Examples("docs/architecture.md", "cpp")) {
+    std::istringstream lines(e.text);
+    std::string first;
+    std::getline(lines, first);
+    if (first.rfind("// ", 0) != 0 || first.find(' ', 3) != std::string::npos) continue;
+    SCOPED_TRACE("docs/architecture.md:" + std::to_string(e.line));
+    const std::string path = first.substr(3);
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path << " does not exist";
+    std::stringstream source;
+    source << in.rdbuf();
+    std::string rest((std::istreambuf_iterator<char>(lines)), std::istreambuf_iterator<char>());
+    EXPECT_NE(source.str().find(rest), std::string::npos) << "not found in " << path << ":\n" << rest;
+    ++excerpts;
+  }
+  EXPECT_GE(excerpts, 2);
 }
 
 }  // namespace
