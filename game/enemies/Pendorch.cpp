@@ -1,5 +1,7 @@
 #include "enemies/Pendorch.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/core/TransformTweens.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"

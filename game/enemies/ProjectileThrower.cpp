@@ -1,5 +1,7 @@
 #include "enemies/ProjectileThrower.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "enemies/Projectile.h"
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/physics/Collider.h"

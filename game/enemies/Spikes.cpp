@@ -1,5 +1,7 @@
 #include "enemies/Spikes.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/run/TweenRunner.h"
 

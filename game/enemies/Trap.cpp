@@ -1,5 +1,7 @@
 #include "enemies/Trap.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/run/TweenRunner.h"
 
 void Trap::Activate(bool on) {

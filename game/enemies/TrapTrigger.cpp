@@ -1,5 +1,7 @@
 #include "enemies/TrapTrigger.h"
 
+#include "engine/content/ObjectCodecs.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/physics/Collider.h"
 
 void TrapTrigger::OnTriggerEnter(engine::Collider& other) {
