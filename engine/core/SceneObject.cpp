@@ -26,7 +26,11 @@ void SceneObject::HierarchyActivityMayHaveChanged(bool wasActive) {
     o->activeInHierarchy_ = o->activeSelf_ && (!p || p->sceneObject().activeInHierarchy_);
     for (Transform* c : o->transform_->children()) stack.push_back(&c->sceneObject());
   }
-  if (activeInHierarchy_ != wasActive) world_->ActivityChanged(*this, activeInHierarchy_);
+  if (activeInHierarchy_ == wasActive) return;
+  // What moved while it was inactive was never settled: as far as the UI is concerned the
+  // whole part has moved.
+  if (activeInHierarchy_) transform_->MarkChanged();
+  world_->ActivityChanged(*this, activeInHierarchy_);
 }
 
 Component* SceneObject::AddComponent(const TypeInfo& type) {

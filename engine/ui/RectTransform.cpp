@@ -231,32 +231,24 @@ void RectTransform::RefreshTree(bool includeInactive) {
   }
 }
 
-// Syncs the moved, active rectangles below `t`, parents first; true when a moved inactive one
-// stays flagged. A flag is cleared after the children, whose syncs may set it again.
-bool RectTransform::SettleMovedBelow(Transform& t) {
-  bool left = false;
+// Syncs the moved, active rectangles below `t`, parents first. A flag is cleared after the
+// children, whose syncs may set it again. An inactive part keeps its flag: activation marks it
+// moved again anyway (SceneObject).
+void RectTransform::SettleMovedBelow(Transform& t) {
   for (Transform* c : t.children()) {
     auto* r = ComponentAs<RectTransform>(c);
-    if (!r || !r->movedSinceSettled()) continue;
-    if (!r->sceneObject().activeInHierarchy()) {
-      left = true;
-      continue;
-    }
+    if (!r || !r->movedSinceSettled() || !r->sceneObject().activeInHierarchy()) continue;
     r->Sync();
-    if (SettleMovedBelow(*r))
-      left = true;
-    else
-      r->clearMoved();
+    SettleMovedBelow(*r);
+    r->clearMoved();
   }
-  return left;
 }
 
-bool RectTransform::SettleMoved() {
+void RectTransform::SettleMoved() {
+  if (!movedSinceSettled()) return;
   Refresh();
-  if (!movedSinceSettled()) return false;
-  const bool left = SettleMovedBelow(*this);
-  if (!left) clearMoved();
-  return left;
+  SettleMovedBelow(*this);
+  clearMoved();
 }
 
 void RectTransform::DriveAsScreen(const Vector2& center, const Vector2& size, float scale) {

@@ -77,10 +77,9 @@ class RectTransform : public Transform {
   // Refresh() for the element and its whole subtree; `includeInactive` false leaves out the
   // parts that are not active (they are settled when used or once they are active again).
   void RefreshTree(bool includeInactive = true);
-  // Refresh() for the element, then Sync for every active part of its subtree that moved since
-  // the last settle (elsewhere nothing can have changed). Returns whether a moved part was left
-  // for later because it is inactive.
-  bool SettleMoved();
+  // When the element or anything below it moved since the last settle: Refresh() for it, then
+  // Sync for every active part of its subtree that moved (elsewhere nothing can have changed).
+  void SettleMoved();
 
   void Awake() override;
 
@@ -99,7 +98,7 @@ class RectTransform : public Transform {
   void Adopt() const;
   // Writes localPosition from the anchored position and records what was written.
   void Sync();
-  static bool SettleMovedBelow(Transform& t);
+  static void SettleMovedBelow(Transform& t);
   // After this rectangle's size or pivot changed: children follow, keeping their anchors.
   void PropagateToChildren();
   Vector2 AnchorReference() const;

@@ -86,7 +86,7 @@ void UiSystem::MarkForRebuild(RectTransform& rect) { marked_.emplace_back(&rect)
 void UiSystem::BeginFrame() {
   // Driving a root moves rectangles, which runs no hooks: the list cannot change meanwhile.
   for (Canvas* c : canvases_)
-    if (c->isRootCanvas()) c->DriveRoot();
+    if (c->renderMode != Canvas::RenderMode::WorldSpace && c->isRootCanvas()) c->DriveRoot();
 }
 
 void UiSystem::LateFrame() { RebuildLayouts(); }
@@ -130,8 +130,8 @@ void UiSystem::RebuildLayouts() {
 
   // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile.
   for (Canvas* c : canvases_)
-    if (c->isRootCanvas())
-      if (RectTransform* rt = c->rectTransform()) rt->SettleMoved();
+    if (auto* rt = ComponentAs<RectTransform>(&c->transform()); rt && rt->movedSinceSettled() && c->isRootCanvas())
+      rt->SettleMoved();
 }
 
 std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
