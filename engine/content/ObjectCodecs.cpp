@@ -7,6 +7,17 @@ namespace engine {
 
 namespace {
 
+// A component's place among the components of its object that are of its type: what "index"
+// of a reference names.
+int RankAmongSameType(const Component& c) {
+  int rank = 0;
+  for (auto& other : c.sceneObject().components()) {
+    if (other.get() == &c) break;
+    if (other->type().IsA(c.type())) ++rank;
+  }
+  return rank;
+}
+
 // The outside object a clone points at, by its index among the clone's externals.
 SceneObject* ResolveExternalRef(const Json& ext, LoadContext& ctx, std::string* componentName, int* index) {
   const auto& outside = ctx.externals();
@@ -22,12 +33,7 @@ SceneObject* ResolveExternalRef(const Json& ext, LoadContext& ctx, std::string* 
     // Point at that very component: name its type and its rank among the same type.
     SceneObject& so = c->sceneObject();
     if (componentName) *componentName = c->type().name;
-    int rank = 0;
-    for (auto& other : so.components()) {
-      if (other.get() == c) break;
-      if (other->type().IsA(c->type())) ++rank;
-    }
-    if (index) *index = rank;
+    if (index) *index = RankAmongSameType(*c);
     return &so;
   }
   return nullptr;
@@ -82,13 +88,8 @@ Json WriteObjectRef(const Object* target, SaveContext& ctx) {
   if (local.empty()) return Json{{"ext", ctx.External(target)}};
   Json out{{"ref", local}};
   if (comp) {
-    int rank = 0;
-    for (auto& other : comp->sceneObject().components()) {
-      if (other.get() == comp) break;
-      if (other->type().IsA(comp->type())) ++rank;
-    }
     out["component"] = comp->type().name;
-    out["index"] = rank;
+    out["index"] = RankAmongSameType(*comp);
   }
   return out;
 }
