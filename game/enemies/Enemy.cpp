@@ -19,6 +19,7 @@
 #include "player/ExperienceBar.h"
 #include "player/HandWeapon.h"
 #include "player/Lifebar.h"
+#include "player/MagicManager.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ void Play(const Ref<engine::FeedbackPlayer>& feel) {
   if (feel) feel->PlayFeedbacks();
 }
 
-// The looting spell comes with the spells; until then an enemy drops nothing.
-bool ResourceLootingUnlocked() { return false; }
+// Enemies drop material only once the hero owns the looting spell.
+bool ResourceLootingUnlocked() {
+  MagicManager* magic = MagicManager::Instance();
+  return magic && magic->resourceLooting.unlocked;
+}
 
 }  // namespace
 

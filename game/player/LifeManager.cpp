@@ -90,8 +90,20 @@ void LifeManager::OnTriggerEnter(engine::Collider& other) {
 
 void LifeManager::EndInvulnerability() { invulnerable = false; }
 
-void LifeManager::ReceiveHit(EnemyDamageBox* _dmg, bool _knockback, bool, bool, bool nonLethalDamage) {
-  // The bubble shield would take the hit here; it comes with the spells.
+void LifeManager::ReceiveHit(EnemyDamageBox* _dmg, bool _knockback, bool overrideBubbleShield, bool,
+                             bool nonLethalDamage) {
+  MagicManager* magic = magicManager ? magicManager.get() : MagicManager::Instance();
+  if (magic && magic->bubbleShield.active && !overrideBubbleShield) {
+    // The shield takes the whole hit and breaks.
+    magic->bubbleShield.DeactivateShield();
+  } else {
+    TakeDamage(_dmg, _knockback, nonLethalDamage);
+  }
+  // In a dungeon the shield comes back a while after the last hit.
+  if (magic && renderingMode == RenderingMode::Dungeons) magic->bubbleShield.ResetShieldTimer();
+}
+
+void LifeManager::TakeDamage(EnemyDamageBox* _dmg, bool _knockback, bool nonLethalDamage) {
   hp -= _dmg ? _dmg->damage : 0.0f;
   if (!_knockback) Play(hitFeedback);
   if (lifebar) lifebar->Activate(true);
@@ -110,6 +122,7 @@ void LifeManager::ReceiveHit(EnemyDamageBox* _dmg, bool _knockback, bool, bool, 
 
 void LifeManager::Die(EnemyDamageBox* _dmg) {
   hp = -1.0f;
+  if (MagicManager* magic = magicManager ? magicManager.get() : MagicManager::Instance()) magic->PlayerDied();
   alive = false;
   const std::string killer = _dmg && _dmg->parent ? _dmg->parent->name() : "";
   if (SDKManager::instance) SDKManager::instance->CustomEvent("Player Dead (Killed by " + killer + ")");

@@ -75,6 +75,8 @@ class LifeManager : public Behaviour {
   void EndInvulnerability();
 
  private:
+  // A hit the shield did not take.
+  void TakeDamage(EnemyDamageBox* _dmg, bool _knockback, bool nonLethalDamage);
   void Die(EnemyDamageBox* _dmg);
   void Arrived(RenderingMode mode) { renderingMode = mode; }
 };

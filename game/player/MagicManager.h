@@ -1,24 +1,46 @@
 #pragma once
-// The hero's spells; so far only the blizzard's switch that the hero's movement flips every
-// frame (standing still charges it, moving takes it down). Unlocking and the spells themselves
-// are still to come.
+// The hero's five spells, each won once from a chest and kept for good. The manager sits on the
+// hero and holds one record per spell; the hero's movement, his health, the enemies and the
+// travels between places switch them at the right moments.
+#include "player/AutoParry.h"
+#include "player/Blizzard.h"
+#include "player/BubbleShield.h"
+#include "player/ResourceLooting.h"
+#include "player/SpinningSword.h"
 #include "prelude.h"
 
-// The blizzard spell: raised by standing still in a dungeon, taken down by moving.
-struct Blizzard {
-  void ActivateBlizzard() {}
-  void DeactivateBlizzard() {}
-};
+class Magic;
+enum class RenderingMode;
 
 class MagicManager : public Behaviour {
  public:
   static inline MagicManager* instance = nullptr;
 
+  BubbleShield bubbleShield;
+  ResourceLooting resourceLooting;
+  AutoParry autoParry;
+  SpinningSword spinningSword;
   Blizzard blizzard;
 
   // The registered manager; when none is, the first one in the loaded scenes becomes it.
   static MagicManager* Instance();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void FixedUpdate() override;
   void OnDestroy() override;
+
+  // A chest's spell prize: unlocks the spell named exactly as the prize names it, if any.
+  void UnlockMagic(Magic* prize);
+  void UnlockShield();
+  // Every spell, as from chests (developer console).
+  void UnlockAllMagic();
+
+  // The hero has arrived somewhere: in a dungeon the shield goes up and the sword spins;
+  // anywhere else both are put away.
+  void Arrived(RenderingMode mode);
+  // The hero died: every spell that works on its own is put away.
+  void PlayerDied();
 };

@@ -1,0 +1,11 @@
+#include "player/ResourceLooting.h"
+
+#include "engine/reflect/Reflect.h"
+#include "player/SpellUnlock.h"
+
+void ResourceLooting::Unlock() {
+  unlocked = true;
+  spell::StoreOwned(kKey);
+}
+
+REFLECT_TYPE(ResourceLooting, void) { t.field("unlocked", &ResourceLooting::unlocked, engine::kDebugField); }
