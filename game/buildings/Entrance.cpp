@@ -6,6 +6,7 @@
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/reflect/Reflect.h"
 #include "player/LifeManager.h"
+#include "player/MagicManager.h"
 #include "services/AdsManager.h"
 #include "services/SDKManager.h"
 
@@ -26,8 +27,8 @@ bool Entrance::GetEntranceUnlocked() {
 
 void Entrance::PlayerEntersInRange() {
   if (!unlockedEntrance) return;
-  // The bubble shield and the spinning sword are dungeon-only; they are switched here once the
-  // hero has those spells.
+  // The bubble shield and the spinning sword work only in dungeons.
+  if (MagicManager* magic = MagicManager::Instance()) magic->Entering(interiorRenderingMode);
   if (feedbacks) feedbacks->PlayFeedbacks();
   const Vector3 arrival = destination ? destination->position() : transform().position();
   if (LevelManager::instance) LevelManager::instance->StartTravel(kTravelDelay, interiorRenderingMode, arrival);

@@ -1,6 +1,5 @@
 #include "player/MagicManager.h"
 
-#include "core/LevelManager.h"
 #include "core/RenderingMode.h"
 #include "engine/reflect/Reflect.h"
 #include "player/Magic.h"
@@ -22,10 +21,6 @@ void MagicManager::Awake() {
   spinningSword.playerParent = &transform();
   instance = this;
 }
-
-void MagicManager::OnEnable() { LevelManager::travel.Add(this, &MagicManager::Arrived); }
-
-void MagicManager::OnDisable() { LevelManager::travel.Remove(this, &MagicManager::Arrived); }
 
 void MagicManager::Start() {
   bubbleShield.DeactivateShield();
@@ -67,7 +62,7 @@ void MagicManager::UnlockAllMagic() {
   blizzard.Unlock();
 }
 
-void MagicManager::Arrived(RenderingMode mode) {
+void MagicManager::Entering(RenderingMode mode) {
   if (mode == RenderingMode::Dungeons) {
     bubbleShield.ActivateShield();
     spinningSword.ActivateSpinningSword();

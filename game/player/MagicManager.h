@@ -26,8 +26,6 @@ class MagicManager : public Behaviour {
   static MagicManager* Instance();
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
   void Start() override;
   void FixedUpdate() override;
   void OnDestroy() override;
@@ -38,9 +36,9 @@ class MagicManager : public Behaviour {
   // Every spell, as from chests (developer console).
   void UnlockAllMagic();
 
-  // The hero has arrived somewhere: in a dungeon the shield goes up and the sword spins;
-  // anywhere else both are put away.
-  void Arrived(RenderingMode mode);
+  // The hero goes through an entrance to a place of `mode`: in a dungeon the shield goes up
+  // and the sword spins; anywhere else both are put away.
+  void Entering(RenderingMode mode);
   // The hero died: every spell that works on its own is put away.
   void PlayerDied();
 };

@@ -64,7 +64,9 @@ struct Spells {
     life = tw->Find("Hero")->GetComponent<LifeManager>();
   }
   SceneObject& Child(const std::string& name) { return *tw->Find(name, true); }
+  // Through an entrance to a place of `mode`, arriving at once.
   void Travel(RenderingMode mode) {
+    magic->Entering(mode);
     LevelManager::instance->inDungeon = mode == RenderingMode::Dungeons;
     LevelManager::travel.Invoke(mode);
   }
