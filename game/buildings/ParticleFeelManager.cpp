@@ -1,6 +1,8 @@
 #include "buildings/ParticleFeelManager.h"
 
 #include "buildings/MaterialParticle.h"
+#include "player/Magic.h"
+#include "world/Relic.h"
 #include "core/GameMaterial.h"
 #include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
@@ -61,6 +63,14 @@ void ParticleFeelManager::FromPlayer(Vector3 targetPos, GameMaterial* material) 
 void ParticleFeelManager::ToPlayerPrize(Vector3 startPos, GameMaterial* material) {
   if (MaterialParticle* piece = FreePiece())
     piece->InitializeChest(startPos, material ? material->particleMesh : nullptr, Player(), false, std::string());
+}
+
+void ParticleFeelManager::ToPlayerPrize(Vector3 startPos, Magic* prize, bool _playParticles) {
+  if (prize) ToPlayerPrize(startPos, prize->mesh, prize->magicName, _playParticles);
+}
+
+void ParticleFeelManager::ToPlayerPrize(Vector3 startPos, Relic* prize, bool _playParticles) {
+  if (prize) ToPlayerPrize(startPos, prize->mesh, engine::EnumName(prize->attribute), _playParticles);
 }
 
 void ParticleFeelManager::ToPlayerPrize(Vector3 startPos, engine::Mesh* mesh, const std::string& text,

@@ -9,7 +9,9 @@
 #include "prelude.h"
 
 class GameMaterial;
+class Magic;
 class MaterialParticle;
+class Relic;
 
 namespace engine {
 class Mesh;
@@ -33,6 +35,10 @@ class ParticleFeelManager : public Behaviour {
   void FromPlayer(Vector3 targetPos, GameMaterial* material);
   // A prize piece of `material` that rises, spins and flies to the hero, without a label.
   void ToPlayerPrize(Vector3 startPos, GameMaterial* material);
+  // A won spell: its mesh, labelled with its name.
+  void ToPlayerPrize(Vector3 startPos, Magic* prize, bool _playParticles);
+  // A won relic: its mesh, labelled with the attribute it raises.
+  void ToPlayerPrize(Vector3 startPos, Relic* prize, bool _playParticles);
   // A prize showing `mesh` that rises with the label "+ text" (and its shine, with
   // `_playParticles`) and then flies to the hero.
   void ToPlayerPrize(Vector3 startPos, engine::Mesh* mesh, const std::string& text, bool _playParticles);

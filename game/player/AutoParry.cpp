@@ -1,5 +1,6 @@
 #include "player/AutoParry.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "player/SpellUnlock.h"
 

@@ -1,6 +1,7 @@
 #include "player/Blizzard.h"
 
 #include "core/LevelManager.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"

@@ -1,5 +1,6 @@
 #include "player/BubbleShield.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "player/MagicManager.h"
 #include "player/SpellUnlock.h"

@@ -1,5 +1,6 @@
 #include "player/Magic.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 
 REFLECT_TYPE(Magic, Asset) {

@@ -1,6 +1,7 @@
 #include "player/MagicManager.h"
 
 #include "core/RenderingMode.h"
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "player/Magic.h"
 #include "player/SpellUnlock.h"

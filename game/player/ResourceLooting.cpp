@@ -1,5 +1,6 @@
 #include "player/ResourceLooting.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 #include "player/SpellUnlock.h"
 

@@ -1,5 +1,6 @@
 #include "player/SpellController.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
 
 REFLECT_TYPE(SpellController, Behaviour) {}

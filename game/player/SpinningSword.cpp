@@ -1,5 +1,6 @@
 #include "player/SpinningSword.h"
 
+#include "engine/content/ObjectCodecs.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/Reflect.h"
 #include "player/SpellUnlock.h"
