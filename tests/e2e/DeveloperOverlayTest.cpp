@@ -56,7 +56,8 @@ TEST(DeveloperOverlay, InTheShippedWorldListsTheGamesActionsAndTheMaterialOneFil
   }
   std::sort(functions.begin(), functions.end());
   EXPECT_EQ(functions, (std::vector<std::string>{"AddResources", "DiscoverAllLands", "GetExperience", "ResetProgress",
-                                                 "ToggleCheatTools", "UpgradeArmor", "UpgradeAxe", "UpgradePickaxe",
+                                                 "ToggleCheatTools", "UnlockAllMagic", "UnlockShield", "UpgradeArmor",
+                                                 "UpgradeAxe", "UpgradePickaxe",
                                                  "UpgradeSword", "WarpToDesert", "WarpToForest", "WarpToSpring",
                                                  "WarpToSwamp", "WarpToWinter"}));
   EXPECT_EQ(fields, (std::vector<std::string>{"czameraPerspectiveProjection", "czameraDistance", "czameraAngle",
