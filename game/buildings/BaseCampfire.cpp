@@ -8,17 +8,13 @@
 #include "engine/reflect/Reflect.h"
 #include "services/SDKManager.h"
 
-namespace {
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
-}  // namespace
-
 void BaseCampfire::Start() {
   BuildingStart();
   CheckForUnlocked();
 }
 
 void BaseCampfire::CheckForUnlocked() {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   buildingUnlockIndex = store ? store->LoadInt(id) : 0;
   const int count = std::min(buildingUnlockIndex, static_cast<int>(unlockableBuildings.size()));
   for (int i = 0; i < count; ++i)
@@ -31,7 +27,7 @@ void BaseCampfire::UnlockNextBuilding() {
   if (buildingUnlockIndex < 0 || buildingUnlockIndex >= static_cast<int>(unlockableBuildings.size())) return;
   if (Building* b = unlockableBuildings[static_cast<size_t>(buildingUnlockIndex)].get()) b->Unlock(true);
   ++buildingUnlockIndex;
-  if (SaveManager* store = Store()) store->SaveInt(id, buildingUnlockIndex);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(id, buildingUnlockIndex);
 }
 
 REFLECT_TYPE(BaseCampfire, UpgradeBuilding) {

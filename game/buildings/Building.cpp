@@ -7,14 +7,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 
-namespace {
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
-}  // namespace
-
 void Building::Start() { BuildingStart(); }
 
 void Building::BuildingStart() {
-  if (SaveManager* store = Store()) completed = store->CheckIfKeyExist(CompletedKey());
+  if (SaveManager* store = LevelManager::Store()) completed = store->CheckIfKeyExist(CompletedKey());
   if (unlocked) return;
   sceneObject().SetActive(false);
   if (buildingMesh) buildingMesh->setLocalScale(Vector3(0.0f));
@@ -40,7 +36,7 @@ void Building::Unlock(bool _firstTime) {
 
 void Building::Completed() {
   completed = true;
-  if (SaveManager* store = Store()) store->SaveInt(CompletedKey(), 1);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(CompletedKey(), 1);
 }
 
 REFLECT_TYPE(Building, Behaviour) {

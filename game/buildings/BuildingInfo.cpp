@@ -17,8 +17,6 @@
 
 namespace {
 
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
-
 engine::Tween ScaleTo(Transform& tr, const Vector3& to, float duration) {
   return engine::TweenLocalScale(tr.sceneObject(), to, duration);
 }
@@ -32,7 +30,7 @@ void SetActive(const Ref<SceneObject>& obj, bool on) {
 void BuildingInfo::Start() {
   SetActive(rewardPivot, showReward);
   if (showReward) {
-    if (SaveManager* store = Store()) currentReward = store->LoadInt(infoName);
+    if (SaveManager* store = LevelManager::Store()) currentReward = store->LoadInt(infoName);
     for (size_t i = 0; i < rewardIcons.size(); ++i) {
       if (i < rewardIcon.size() && rewardIcon[i]) rewardIcon[i]->sprite = rewardIcons[i];
       if (i < rewardIconBg.size() && rewardIconBg[i] && i < rewardIconBackgrounds.size())
@@ -85,7 +83,7 @@ void BuildingInfo::SetReward() {
       tr.setLocalScale(rwSmallScale);
     }
   }
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   if (store && store->CheckIfKeyExist(PercentKey()) && RewardLeft()) {
     percent = store->LoadFloat(PercentKey());
     if (percent == 0.0f) percent = kRestoredZeroPercent;
@@ -162,7 +160,7 @@ void BuildingInfo::SetPercent(bool _ready, float _value, float _max) {
   // A step that asks for nothing reads as full rather than dividing by zero.
   percent = _max > 0.0f ? Velmo::Tools::VelmoUtilities::Map(_value, 0.0f, _max, maskMin, maskMax) : maskMax;
   SetMaskScale(percent);
-  if (SaveManager* store = Store()) store->SaveFloat(PercentKey(), percent);
+  if (SaveManager* store = LevelManager::Store()) store->SaveFloat(PercentKey(), percent);
 }
 
 void BuildingInfo::SetMaterialIcon(int _index, engine::Sprite* _spr) {
@@ -189,13 +187,13 @@ void BuildingInfo::Completed() {
   }
   if (showReward) {
     ++currentReward;
-    if (SaveManager* store = Store()) store->SaveInt(infoName, currentReward);
+    if (SaveManager* store = LevelManager::Store()) store->SaveInt(infoName, currentReward);
   }
 }
 
 void BuildingInfo::ResetPercent() {
   percent = maskMin;
-  if (SaveManager* store = Store()) store->SaveFloat(PercentKey(), percent);
+  if (SaveManager* store = LevelManager::Store()) store->SaveFloat(PercentKey(), percent);
   SetMaskScale(percent);
 }
 

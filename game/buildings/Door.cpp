@@ -6,10 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/Reflect.h"
 
-namespace {
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
-}  // namespace
-
 void Door::Start() {
   closedYAngle = transform().localEulerAngles().y;
   if (opened) {
@@ -18,7 +14,7 @@ void Door::Start() {
     SetOwnCollider(false);
   }
   if (openForever) {
-    SaveManager* store = Store();
+    SaveManager* store = LevelManager::Store();
     opened = store && store->CheckIfKeyExist(doorName);
     if (opened) {
       transform().setLocalEulerAngles(Vector3(transform().localEulerAngles().x, closedYAngle + kOpenTurn,
@@ -52,7 +48,7 @@ void Door::Open() {
   TurnTo(closedYAngle + kOpenTurn, 1.0f);
   SetOwnCollider(false);
   if (openForever)
-    if (SaveManager* store = Store()) store->SaveString(doorName, doorName);
+    if (SaveManager* store = LevelManager::Store()) store->SaveString(doorName, doorName);
 }
 
 void Door::Close() {

@@ -13,11 +13,6 @@
 
 namespace {
 
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
 bool CheatTools() { return LevelManager::instance && LevelManager::instance->cheatTools; }
 
 }  // namespace
@@ -27,7 +22,7 @@ void FarmableMaterial::Start() {
   startSize = transform().localScale();
   if (canRespawn) return;
 
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   if (store && store->CheckIfKeyExist(specialName)) health = store->LoadInt(specialName);
   // The most worn model the saved health has reached; a health above every model keeps the
   // authored mesh.
@@ -75,7 +70,7 @@ void FarmableMaterial::TakeOneUnit() {
     // Every strike restarts the wait: a node grows back only once it is left alone.
     CancelInvoke("Respawn");
     Invoke("Respawn", delayToRespawn);
-  } else if (SaveManager* store = Store()) {
+  } else if (SaveManager* store = LevelManager::Store()) {
     store->SaveInt(specialName, health);
   }
 }

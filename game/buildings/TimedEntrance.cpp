@@ -13,7 +13,6 @@
 #include "presentation/CenteredAnnouncement.h"
 
 namespace {
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
 constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
@@ -21,7 +20,7 @@ std::string TimedEntrance::Key() const { return kKeyPrefix + (entrance_ ? entran
 
 void TimedEntrance::Start() {
   entrance_ = GetComponent<DungeonEntrance>();
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   std::optional<DateTime> saved;
   if (store && store->CheckIfKeyExist(Key())) {
     saved = DateTime::Parse(store->LoadString(Key()));
@@ -76,7 +75,7 @@ Routine TimedEntrance::WaitAndCheckShouldOpen() {
 
 void TimedEntrance::SetTimeOfLastEntrance() {
   lastEntrance_ = engine::Clock::Current().Now();
-  if (SaveManager* store = Store()) store->SaveString(Key(), lastEntrance_.ToString());
+  if (SaveManager* store = LevelManager::Store()) store->SaveString(Key(), lastEntrance_.ToString());
   StartRoutine(WaitAndCheckShouldOpen());
   Invoke("Close", kCloseDelay);
   StartRoutine(WaitAndKill(kCountdownDelay));

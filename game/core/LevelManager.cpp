@@ -133,6 +133,10 @@ ENGINE_STATIC_RESET(LevelManager) {
   LevelManager::bossFight.Clear();
 }
 
+SaveManager* LevelManager::Store() {
+  return instance && instance->saveManager ? instance->saveManager.get() : nullptr;
+}
+
 REFLECT_TYPE(LevelManager, Behaviour) {
   t.field("saveManager", &LevelManager::saveManager);
   t.field("attributeManager", &LevelManager::attributeManager);

@@ -38,6 +38,8 @@ class LevelManager : public Behaviour {
   static constexpr float kArrivalSettleTime = 0.6f;
 
   Ref<SaveManager> saveManager;
+  // The save store the hub holds, or none before the hub exists (every saving class asks here).
+  static SaveManager* Store();
   Ref<AttributeManager> attributeManager;
   Ref<MovementController> playerMovementController;
   Ref<BossLifebar> bossLifebar;

@@ -23,11 +23,6 @@
 
 namespace {
 
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
 void Play(const Ref<engine::FeedbackPlayer>& feel) {
   if (feel) feel->PlayFeedbacks();
 }
@@ -55,7 +50,7 @@ void Enemy::Start() {
   if (rb) rb->isKinematic = true;
   if (model) model->SetActive(false);
   EnableColliders(false);
-  if (SaveManager* store = Store()) damageReceivedAttribute = store->LoadFloat(kDamageBonusKey);
+  if (SaveManager* store = LevelManager::Store()) damageReceivedAttribute = store->LoadFloat(kDamageBonusKey);
 }
 
 void Enemy::OnEnable() {
@@ -108,7 +103,7 @@ void Enemy::FixedUpdate() {
 
 void Enemy::UpgradeDamageReceived(float amount) {
   damageReceivedAttribute += amount;
-  if (SaveManager* store = Store()) store->SaveFloat(kDamageBonusKey, damageReceivedAttribute);
+  if (SaveManager* store = LevelManager::Store()) store->SaveFloat(kDamageBonusKey, damageReceivedAttribute);
 }
 
 void Enemy::LookAtPlayerAndMove() {

@@ -11,17 +11,8 @@
 #include "player/LifeManager.h"
 #include "services/SDKManager.h"
 
-namespace {
-
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
-}  // namespace
-
 void ArmorManager::Start() {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   currentArmor = store && store->CheckIfKeyExist(kArmorKey) ? store->LoadInt(kArmorKey) : -1;
   if (currentArmor >= 0) ShowCurrentArmor();
 }
@@ -39,7 +30,7 @@ void ArmorManager::Upgrade(int _index, bool raiseEvent) {
 
   if (SDKManager::instance) SDKManager::instance->CustomEvent("Armor Upgraded to level " + std::to_string(currentArmor));
   if (raiseEvent) armorUpgraded.Invoke(currentArmor);
-  if (SaveManager* store = Store()) store->SaveInt(kArmorKey, currentArmor);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(kArmorKey, currentArmor);
   ShowCurrentArmor();
   if (lifeManager) lifeManager->SetMaxHP();
   if (upgradeFeel) upgradeFeel->PlayFeedbacks();

@@ -21,18 +21,12 @@ constexpr const char* kDamageToBossesKey = "Damage To Bosses";
 constexpr float kNewGameHP = 100.0f;
 constexpr float kNewGameSpeed = 7.0f;
 
-SaveManager* Store() {
-  LevelManager* lm = LevelManager::instance;
-  if (!lm || !lm->saveManager) return nullptr;
-  return &*lm->saveManager;
-}
-
 void Save(const char* key, float value) {
-  if (SaveManager* s = Store()) s->SaveFloat(key, value);
+  if (SaveManager* s = LevelManager::Store()) s->SaveFloat(key, value);
 }
 
 float Load(const char* key) {
-  SaveManager* s = Store();
+  SaveManager* s = LevelManager::Store();
   return s ? s->LoadFloat(key) : 0.0f;
 }
 

@@ -42,12 +42,6 @@ void Write(const Ref<engine::Text>& label, const std::string& text) {
   if (label) label->text = text;
 }
 
-SaveManager* Store() {
-  LevelManager* lm = LevelManager::instance;
-  if (!lm || !lm->saveManager) return nullptr;
-  return &*lm->saveManager;
-}
-
 AttributeManager* FindAttributes(World& world) {
   LevelManager* lm = LevelManager::instance;
   if (lm && lm->attributeManager) return &*lm->attributeManager;
@@ -95,7 +89,7 @@ void ExperienceBar::Init() {
 }
 
 void ExperienceBar::Restore() {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   level = store && store->CheckIfKeyExist(SaveStrings::lvl) ? store->LoadInt(SaveStrings::lvl) : 1;
   currentExperience = store && store->CheckIfKeyExist(SaveStrings::exp) ? store->LoadInt(SaveStrings::exp) : 0;
 }
@@ -137,7 +131,7 @@ Routine ExperienceBar::CountExperience() {
     }
     Redraw(true);
   }
-  if (SaveManager* store = Store()) {
+  if (SaveManager* store = LevelManager::Store()) {
     store->SaveInt(SaveStrings::exp, currentExperience);
     store->SaveInt(SaveStrings::lvl, level);
   }

@@ -31,11 +31,6 @@ constexpr ToolTexts kTools[] = {
 };
 constexpr int kToolCount = static_cast<int>(std::size(kTools));
 
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
 template <class T>
 T* At(const std::vector<T*>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
@@ -50,7 +45,7 @@ engine::Tween ScaleTo(SceneObject& obj, const Vector3& to, float duration) {
 
 void HandObjectManager::Start() {
   if (!anim) anim = GetComponentInChildren<engine::Animator>();
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   for (int i = 0; i < std::min(kToolCount, static_cast<int>(objects.size())); ++i) {
     // A tool the store has never heard of keeps its authored level (0 in the shipped scene).
     if (store && store->CheckIfKeyExist(kTools[i].key)) objects[static_cast<size_t>(i)].currentType = store->LoadInt(kTools[i].key);
@@ -151,7 +146,7 @@ void HandObjectManager::Upgrade(int toolIndex, int index, bool raiseEvent) {
       default: pickaxeUpgraded.Invoke(level); break;
     }
   }
-  if (SaveManager* store = Store()) store->SaveInt(texts.key, level);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(texts.key, level);
   ShowLevel(toolIndex);
   if (upgradeFeel) upgradeFeel->PlayFeedbacks();
   if (ParticleFeelManager::instance)

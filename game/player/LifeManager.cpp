@@ -20,11 +20,6 @@
 
 namespace {
 
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
 void Play(const Ref<engine::FeedbackPlayer>& feel) {
   if (feel) feel->PlayFeedbacks();
 }
@@ -48,7 +43,7 @@ void LifeManager::OnEnable() { LevelManager::travel.Add(this, &LifeManager::Arri
 void LifeManager::OnDisable() { LevelManager::travel.Remove(this, &LifeManager::Arrived); }
 
 void LifeManager::Start() {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   currentArmor = store && store->CheckIfKeyExist(kArmorKey) ? store->LoadInt(kArmorKey) : 0;
   alive = true;
   hp = MaxHP();
@@ -147,7 +142,7 @@ void LifeManager::ResetHP() { hp = MaxHP(); }
 
 void LifeManager::SetMaxHP() {
   ++currentArmor;
-  if (SaveManager* store = Store()) store->SaveInt(kArmorKey, currentArmor);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(kArmorKey, currentArmor);
 }
 
 void LifeManager::Heal(bool _full, float _amount) {

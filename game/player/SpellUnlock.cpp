@@ -5,20 +5,13 @@
 
 namespace spell {
 
-namespace {
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-}  // namespace
-
 bool Owned(const std::string& key) {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   return store && store->CheckIfKeyExist(key);
 }
 
 void StoreOwned(const std::string& key) {
-  if (SaveManager* store = Store()) store->SaveInt(key, 1);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(key, 1);
 }
 
 }  // namespace spell

@@ -18,11 +18,6 @@
 
 namespace {
 
-SaveManager* Store() {
-  LevelManager* hub = LevelManager::instance;
-  return hub && hub->saveManager ? hub->saveManager.get() : nullptr;
-}
-
 void Play(const Ref<engine::FeedbackPlayer>& feel) {
   if (feel) feel->PlayFeedbacks();
 }
@@ -30,7 +25,7 @@ void Play(const Ref<engine::FeedbackPlayer>& feel) {
 }  // namespace
 
 int Chest::LoadOpened() const {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   return store ? store->LoadInt(Key()) : 0;
 }
 
@@ -112,7 +107,7 @@ void Chest::FlyPrizeIn() {
 void Chest::UpdateSettings() {
   if (openedAtLeastOnce == 1) return;
   ++openedAtLeastOnce;
-  if (SaveManager* store = Store()) store->SaveInt(Key(), openedAtLeastOnce);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(Key(), openedAtLeastOnce);
 }
 
 REFLECT_TYPE(Chest, Behaviour) {

@@ -8,12 +8,8 @@
 #include "services/SDKManager.h"
 #include "world/Bridge.h"
 
-namespace {
-SaveManager* Store() { return LevelManager::instance ? LevelManager::instance->saveManager.get() : nullptr; }
-}  // namespace
-
 bool Land::StoredDiscovered() const {
-  SaveManager* store = Store();
+  SaveManager* store = LevelManager::Store();
   return store && store->CheckIfKeyExist(Key()) && store->LoadInt(Key()) != 0;
 }
 
@@ -43,7 +39,7 @@ int Land::CheckDiscovered(int id) {
   if (bridgeFeedback) bridgeFeedback->PlayFeedbacks();
   if (bridge) bridge->UnlockParts();
   if (feedback) feedback->PlayFeedbacks();
-  if (SaveManager* store = Store()) store->SaveInt(Key(), 1);
+  if (SaveManager* store = LevelManager::Store()) store->SaveInt(Key(), 1);
   if (newSpawnPoint && LevelManager::instance) LevelManager::instance->UnlockedNewSpawn();
   Discovered();
   alreadyDiscovered = true;

@@ -18,7 +18,7 @@ using namespace devtools_test;
 
 namespace {
 
-class InspectorsTest : public OverlayTest {
+class DebugWindowsTest : public OverlayTest {
  protected:
   std::string extraObjects() const override {
     return R"(,
@@ -57,7 +57,7 @@ class InspectorsTest : public OverlayTest {
 
 }  // namespace
 
-TEST_F(InspectorsTest, TheActionsWindowListsTheMarkedMembersButtonsFirstNewestOnTop) {
+TEST_F(DebugWindowsTest, TheActionsWindowListsTheMarkedMembersButtonsFirstNewestOnTop) {
   debugger->ShowDebugger();
   tw.Step();
   EXPECT_EQ(Entries(), (std::vector<std::string>{
@@ -73,7 +73,7 @@ TEST_F(InspectorsTest, TheActionsWindowListsTheMarkedMembersButtonsFirstNewestOn
   EXPECT_EQ(Entries().size(), 15u);
 }
 
-TEST_F(InspectorsTest, CallingTheMaterialActionFillsTheInventoryAndTheSave) {
+TEST_F(DebugWindowsTest, CallingTheMaterialActionFillsTheInventoryAndTheSave) {
   debugger->ShowDebugger();
   tw.Step();
   ActionsFunction* add = Entry<ActionsFunction>("AddResources");
@@ -87,7 +87,7 @@ TEST_F(InspectorsTest, CallingTheMaterialActionFillsTheInventoryAndTheSave) {
   }
 }
 
-TEST_F(InspectorsTest, FieldEditorsWriteWhatParsesAndSwitchesFlip) {
+TEST_F(DebugWindowsTest, FieldEditorsWriteWhatParsesAndSwitchesFlip) {
   debugger->ShowDebugger();
   tw.Step();
   CameraDebug& tuning = *tw->FindFirst<CameraDebug>();
@@ -119,7 +119,7 @@ TEST_F(InspectorsTest, FieldEditorsWriteWhatParsesAndSwitchesFlip) {
   EXPECT_EQ(knob.dotColor->color, Color(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
-TEST_F(InspectorsTest, TheVariablesWindowFollowsWatchedFields) {
+TEST_F(DebugWindowsTest, TheVariablesWindowFollowsWatchedFields) {
   debugger->RefreshDebuggableVariables();
   Velmo::DebuggingVariables& window = *debugger->debuggingVariables;
   ArmorManager& armor = *tw->FindFirst<ArmorManager>();
@@ -139,7 +139,7 @@ TEST_F(InspectorsTest, TheVariablesWindowFollowsWatchedFields) {
   EXPECT_EQ(window.instancedObjs.size(), count);
 }
 
-TEST_F(InspectorsTest, TheInfoCornerShowsTheVersionAndTheFrameRateTwiceASecond) {
+TEST_F(DebugWindowsTest, TheInfoCornerShowsTheVersionAndTheFrameRateTwiceASecond) {
   Velmo::VelmoInfo& info = *tw->FindFirst<Velmo::VelmoInfo>(true);
   EXPECT_EQ(info.versionText->text, std::string("v. ") + engine::BuildInfo::VersionText());
   tw.Advance(0.6f);
