@@ -16,27 +16,15 @@
 #include "engine/run/Time.h"
 #include "player/LifeManager.h"
 
+#include "ShippedBoot.h"
+
+using bench::Boot;
+using bench::kFrame;
+using bench::NewWorld;
+
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kChasers = 100;
-
-std::unique_ptr<engine::World> NewWorld() {
-  engine::WorldOptions o;
-  o.logToStderr = false;
-  return std::make_unique<engine::World>(std::move(o));
-}
-
-bool Boot(engine::World& world, engine::LogCapture& log) {
-  std::vector<engine::ContentError> problems;
-  if (!world.sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems)) return false;
-  for (int f = 0; f < 20000; ++f) {
-    if (log.Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage)) return true;
-    world.Step(kFrame);
-    std::this_thread::yield();
-  }
-  return false;
-}
 
 double Median(const std::vector<double>& v) {
   std::vector<double> s = v;

@@ -12,27 +12,14 @@
 #include "engine/platform/Log.h"
 #include "engine/run/Time.h"
 
+#include "ShippedBoot.h"
+
+using bench::Boot;
+using bench::kFrame;
+using bench::NewWorld;
+
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-std::unique_ptr<engine::World> NewWorld() {
-  engine::WorldOptions o;
-  o.logToStderr = false;
-  return std::make_unique<engine::World>(std::move(o));
-}
-
-// Loads "Boot" and steps until the dynamic scene's loader has finished; false when it did not.
-bool Boot(engine::World& world, engine::LogCapture& log) {
-  std::vector<engine::ContentError> problems;
-  if (!world.sceneManager().LoadScene("Boot", engine::LoadSceneMode::Single, problems)) return false;
-  for (int f = 0; f < 20000; ++f) {
-    if (log.Contains(engine::LogType::Warning, DynamicSceneLoader::kLoadingDoneMessage)) return true;
-    world.Step(kFrame);
-    std::this_thread::yield();  // the scenes are read on a worker thread
-  }
-  return false;
-}
 
 void BM_BootToLoadDone(benchmark::State& state) {
   for (auto _ : state) {
