@@ -9,6 +9,7 @@
 
 #include "app/AdvertCard.h"
 #include "app/FollowCamera.h"
+#include "app/GlContext.h"
 #include "app/OpenAlBackend.h"
 #include "app/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
@@ -69,12 +70,7 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
   }
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // optional: without it only keys steer
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  RequestGlContext();
   // A shown window keeps its shape but shrinks to fit the desktop (a 960-pixel portrait window
   // is taller than many laptop screens); hidden ones, for screenshots, keep the size asked for.
   SDL_Rect usable;
@@ -93,13 +89,12 @@ bool GameWindow::Open(int width, int height, const std::string& title, std::stri
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    Fail(error, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    Fail(error, std::string("no OpenGL context: ") + SDL_GetError());
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  if (epoxy_gl_version() < 33) {
-    Fail(error, "OpenGL 3.3 is needed; this driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                    std::to_string(epoxy_gl_version() % 10));
+  if (const std::string problem = GlContextProblem(); !problem.empty()) {
+    Fail(error, problem);
     return false;
   }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context (through libepoxy), the 3D renderer,
+// The game window: SDL2 with an OpenGL 3.3 core context (OpenGL ES 3.0 in the browser), the 3D renderer,
 // the UI painter over Dear ImGui, OpenAL sound and SDL input, tied to one World at a time.
 //
 //   GameWindow window;
@@ -16,7 +16,7 @@
 // A frame is drawn into an offscreen buffer, so SaveScreenshot shows the last rendered frame
 // whether it is called before or after Present.
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 #include <functional>
 #include <memory>

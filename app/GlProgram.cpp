@@ -8,7 +8,8 @@ namespace app {
 namespace {
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kGlslPrelude, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GL shader program with its uniform locations looked up once by name.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 #include <string>
 #include <unordered_map>
@@ -16,7 +16,8 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  // Compiles and links; false with the compiler's message on failure.
+  // Compiles and links sources without a version line (kGlslPrelude goes in front); false with
+  // the compiler's message on failure.
   bool Build(const char* vertexSource, const char* fragmentSource, std::string* error);
   void Destroy();
   void Use() const { glUseProgram(program_); }

@@ -45,7 +45,7 @@ float FogVisibility(vec3 world) {
 }
 )";
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -70,7 +70,7 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragmentHead = R"(#version 330 core
+constexpr const char* kMeshFragmentHead = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -123,7 +123,7 @@ void main() {
 }
 )";
 
-constexpr const char* kColorVertex = R"(#version 330 core
+constexpr const char* kColorVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
@@ -139,7 +139,7 @@ void main() {
 }
 )";
 
-constexpr const char* kColorFragmentHead = R"(#version 330 core
+constexpr const char* kColorFragmentHead = R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
@@ -157,7 +157,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyVertex = R"(#version 330 core
+constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   // One triangle that covers the screen.
@@ -167,7 +167,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
+constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;

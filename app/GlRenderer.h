@@ -6,7 +6,7 @@
 // the sun shows its own colour. Whatever stands between the main camera and the hero fades
 // while it hides him. Everything it reads comes from the RenderSystem's live lists; GPU copies
 // of meshes are made on first use and dropped when their mesh is gone.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 #include <cstdint>
 #include <memory>

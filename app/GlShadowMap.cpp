@@ -14,14 +14,14 @@ using engine::Vector3;
 
 namespace {
 
-constexpr const char* kDepthVertex = R"(#version 330 core
+constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -74,7 +74,8 @@ bool GlShadowMap::Init(std::string* error) {
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;  // (ES has only the plural form)
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -2,7 +2,7 @@
 // The sun's shadow map: a depth picture of the shadow casters seen along the light, fitted to
 // the part of the world the camera shows (up to `kShadowDistance` away), which the mesh shader
 // compares against to find the surfaces the sun does not reach.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Uploading RGBA pixels to a GL texture, filtered and clamped at the edges: the UI's glyph atlas
 // and sprite pictures are drawn scaled, and never tile.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 namespace app {
 

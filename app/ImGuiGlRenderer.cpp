@@ -11,7 +11,7 @@
 namespace app {
 
 namespace {
-constexpr const char* kVertex = R"(#version 330 core
+constexpr const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -27,7 +27,7 @@ void main() {
   if (uDepthTested == 1) gl_Position.z = dot(uDepthPlane, vec3(aPosition, 1.0));
 }
 )";
-constexpr const char* kFragment = R"(#version 330 core
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -54,13 +54,8 @@ bool ImGuiGlRenderer::Init(std::string* error) {
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+  for (GLuint attribute : {0u, 1u, 2u}) glEnableVertexAttribArray(attribute);
+  PointAttributesAt(0);
   glBindVertexArray(0);
   // Long texts make lists with more than 65536 vertices; draw commands then carry an offset.
   ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
@@ -70,6 +65,17 @@ bool ImGuiGlRenderer::Init(std::string* error) {
     return false;
   }
   return true;
+}
+
+// The attributes read the vertex buffer from `firstVertex` on. Moving them is how a command's
+// vertex offset is applied: OpenGL ES has no glDrawElementsBaseVertex.
+void ImGuiGlRenderer::PointAttributesAt(size_t firstVertex) {
+  const auto stride = static_cast<GLsizei>(sizeof(ImDrawVert));
+  const size_t base = firstVertex * sizeof(ImDrawVert);
+  auto at = [base](size_t member) { return reinterpret_cast<void*>(base + member); };
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(ImDrawVert, col)));
 }
 
 bool ImGuiGlRenderer::UploadFonts() {
@@ -124,6 +130,7 @@ void ImGuiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) 
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
 
   const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  size_t pointedAt = 0;  // the vertex the attributes start from
   for (int n = 0; n < data->CmdListsCount; ++n) {
     const ImDrawList* list = data->CmdLists[n];
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -153,11 +160,15 @@ void ImGuiGlRenderer::Render(const ImDrawData* data, int fbWidth, int fbHeight) 
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbHeight) - y1),
                 static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                               reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)),
-                               static_cast<GLint>(cmd.VtxOffset));
+      if (cmd.VtxOffset != pointedAt) {
+        pointedAt = cmd.VtxOffset;
+        PointAttributesAt(pointedAt);
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset) * sizeof(ImDrawIdx)));
     }
   }
+  if (pointedAt != 0) PointAttributesAt(0);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);

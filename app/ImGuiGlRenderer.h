@@ -1,10 +1,11 @@
 #pragma once
-// Draws Dear ImGui's draw lists with OpenGL 3.3 through epoxy: the font atlas as a texture,
+// Draws Dear ImGui's draw lists with OpenGL (3.3 core or ES 3.0): the font atlas as a texture,
 // clip rectangles as scissors, textures named by their GL id. What follows a `DepthPlane`
 // callback in a list is depth-tested against the world already drawn, at the depth of the
 // plane the callback carries.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
+#include <cstddef>
 #include <string>
 
 #include "app/GlProgram.h"
@@ -36,6 +37,7 @@ class ImGuiGlRenderer {
 
  private:
   bool UploadFonts();
+  void PointAttributesAt(size_t firstVertex);
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ebo_ = 0, fontTexture_ = 0;
 };

@@ -1,11 +1,10 @@
 #include "app/RunSave.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <filesystem>
 
 #include "app/Options.h"
+#include "engine/platform/System.h"
 #include "engine/sdk/Outbox.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +15,7 @@ namespace {
 std::string TemporaryPath() {
   static std::atomic<int> made{0};
   const std::string name =
-      "isleforge-temp-" + std::to_string(::getpid()) + "-" + std::to_string(made.fetch_add(1)) + ".db";
+      "isleforge-temp-" + std::to_string(engine::system::ProcessId()) + "-" + std::to_string(made.fetch_add(1)) + ".db";
   return (fs::temp_directory_path() / name).string();
 }
 

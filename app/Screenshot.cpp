@@ -1,6 +1,6 @@
 #include "app/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 #include <stb_image_write.h>
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // with the window's fonts, one draw per styled run, light screen texts over a soft drop
 // shadow. Canvas-group alpha, masks (clipping) and stencil cut-outs (drawing everywhere but the
 // mask) are honoured.
-#include <epoxy/gl.h>
+#include "app/Gl.h"
 
 #include <array>
 #include <deque>

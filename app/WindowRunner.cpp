@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/Autoplay.h"
-#include "app/FramePacer.h"
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
+#include "app/WindowFrames.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Screen.h"
@@ -24,30 +24,9 @@ constexpr long kScreenshotTapFrame = 90;
 }  // namespace
 
 WindowPlayed PlayInWindow(app::GameWindow& window, engine::World& world, const WindowPlay& play) {
-  WindowPlayed played;
-  app::FramePacer pacer;
-  bool quit = false;
-  while (!quit && !engine::Application::quitRequested && (play.seconds < 0 || played.seconds + 1e-6 < play.seconds)) {
-    window.PumpEvents(world, &quit);
-    if (play.beforeStep) play.beforeStep(played.frames, world);
-    if (window.paused()) {
-      pacer.Restart();  // the time spent in the background is not the game's
-    } else {
-      const float step = play.fixedStep ? FixedFrameTime() : pacer.NextStep();
-      world.Step(step);
-      played.seconds += step;
-      if (play.bot) play.bot->Tick();
-    }
-    if (ContentFailed(world)) {
-      played.contentFailed = true;
-      break;
-    }
-    window.Render(world);
-    window.Present();
-    ++played.frames;
-    if (!play.fixedStep) pacer.Wait();
-  }
-  return played;
+  WindowFrames frames(window, world, play);
+  while (frames.Next()) frames.Wait();
+  return frames.played();
 }
 
 int RunWindow(const Options& options, const std::string& savePath) {

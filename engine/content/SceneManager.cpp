@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/System.h"
 #include "engine/content/AssetDatabase.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneReader.h"
@@ -90,8 +91,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   AsyncOperation* raw = op.get();
   AssetDatabase* assets = &world_.assets();
   // Reading and parsing happen off the main thread; building the objects does not. In fixed-step
-  // mode the reading waits for the next poll and runs there, on the main thread.
-  const auto policy = fixedStep_ ? std::launch::deferred : std::launch::async;
+  // mode, and where there are no threads (a browser page), the reading waits for the next poll
+  // and runs there, on the main thread.
+  const auto policy = fixedStep_ || !system::HasThreads() ? std::launch::deferred : std::launch::async;
   op->work_ = std::async(policy, [raw, assets, file] {
     std::vector<ContentError> problems;
     raw->progress_.store(0.1f);

@@ -1,6 +1,5 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/System.h"
 
 namespace engine {
 namespace {
@@ -26,17 +26,6 @@ constexpr int kMaxAsideAttempts = 100;
 bool Exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(path, error));
-}
-
-// Moves `from` to `to` only when nothing is at `to`: a damaged save must never replace an
-// earlier damaged save.
-bool MoveNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without that flag: a hard link also refuses to replace.
-  if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0;
-  if (errno == EEXIST || Exists(to)) return false;
-  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 std::string Stamp(const DateTime& t) {
@@ -58,13 +47,14 @@ bool SetAside(const std::string& path, std::string& aside, int& error) {
   for (int attempt = 0; attempt < kMaxAsideAttempts; ++attempt) {
     aside = attempt == 0 ? base : base + "-" + std::to_string(attempt);
     if (AnyExists(aside)) continue;
-    if (!MoveNoReplace(path, aside)) {
+    // Never over an earlier damaged save.
+    if (!system::MoveNoReplace(path, aside)) {
       error = errno;
       if (Exists(aside)) continue;  // lost a race for the name
       return false;
     }
     for (const char* sidecar : {"-wal", "-shm"}) {
-      if (Exists(path + sidecar) && !MoveNoReplace(path + sidecar, aside + sidecar)) {
+      if (Exists(path + sidecar) && !system::MoveNoReplace(path + sidecar, aside + sidecar)) {
         error = errno;
         return false;
       }

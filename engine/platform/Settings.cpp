@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/System.h"
 
 namespace engine {
 namespace {
@@ -116,7 +117,7 @@ float Settings::GetFloat(const std::string& key, float def) const {
   const std::string text(Trim(Get(key)));
   float value = 0.0f;
   const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  const auto [end, error] = system::ParseFloat(first, text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && !text.empty() ? value : def;
 }
 

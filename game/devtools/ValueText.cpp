@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/System.h"
 #include "engine/reflect/DataContext.h"
 
 namespace Velmo {
@@ -50,7 +51,7 @@ std::optional<float> ParseFloat(const std::string& text) {
   std::string t = Trimmed(text);
   if (!t.empty() && t[0] == '+') t.erase(0, 1);
   float value = 0.0f;
-  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  const auto [end, ec] = engine::system::ParseFloat(t.data(), t.data() + t.size(), value);
   if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) {
     ParseError(text, "a number");
     return std::nullopt;
