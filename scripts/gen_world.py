@@ -1,19 +1,32 @@
 #!/usr/bin/env python3
-"""Writes the world described in scripts/world/world.txt into the dynamic scene.
+"""Writes the world described in scripts/world/world.txt into the two world scenes.
 
-The generated part is one root object, "World", kept last in the scene's object list; the rest of
-the scene is left as it is. With --check nothing is written and the exit status says whether the
-committed scene matches what the description makes.
+The dynamic scene gets one root object, "World", kept last in its object list, and the hub's
+spawn points; the static scene gets the first island's edges and the spawn markers. The rest of
+both scenes is left as it is. With --check nothing is written and the exit status says whether
+the committed scenes match what the description makes.
 """
 import json
 import pathlib
+import random
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 DESCRIPTION = ROOT / "scripts" / "world" / "world.txt"
 SCENE = ROOT / "assets" / "scenes" / "Dynamic Scene - Origin.json"
+STATIC_SCENE = ROOT / "assets" / "scenes" / "Static Scene - Origin.json"
+SITE_PREFAB = ROOT / "assets" / "prefabs" / "BuildingSite.json"
 BIOMES = ["Forest", "Desert", "Swamp", "Winter"]
 MODES = ["Outside", "Dungeons", "Sanctuary"]
+MATERIALS = ["Wood", "Stone", "Fibre", "Coal", "Iron", "Gold"]
+PLANK = 2.0            # length of one plank along the bridge
+BRIDGE_WIDTH = 3.0
+EDGE_GAP = 4.0         # opening in a land's edge where a bridge meets it
+SITE_INSET = 3.0       # a bridge's building site stands this far in from its land's edge
+CHANGER_INSET = 1.5    # a biome border stands this far in from the edge at each end of a bridge
+ROOM_HALF = 20.0       # an interior's floor is 40 x 40
+# Spots kept free of scenery on every land (from its centre): enemies, NPCs, loot, generators.
+KEPT = [(0, 0, 9), (10, 10, 6), (-10, 10, 6), (10, -10, 6)]
 
 
 class DescriptionError(Exception):
@@ -36,8 +49,16 @@ def number(text, where, kind=float):
         raise DescriptionError(f"{where}: '{text}' is not a {'whole ' if kind is int else ''}number") from None
 
 
+def choice(text, allowed, what, where):
+    if text not in allowed:
+        raise DescriptionError(f"{where}: {what} '{text}' is not one of {', '.join(allowed)}")
+    return text
+
+
 def read(path):
-    world = {"biomes": {}, "sanctuary": None, "ambient": {}, "dungeons": []}
+    world = {"biomes": {}, "sanctuary": None, "ambient": {}, "dungeons": [], "terrain": {}, "lands": {},
+             "bridges": [], "doors": [], "spawns": {}, "places": [], "enemies": [], "npcs": []}
+    lines = {}
     for n, line in enumerate(path.read_text().splitlines(), 1):
         where = f"{path.name}:{n}"
         words = line.split()
@@ -56,6 +77,10 @@ def read(path):
             if len(args) != 4 or args[0] not in MODES:
                 raise DescriptionError(f"{where}: ambient wants one of {', '.join(MODES)} and three colours")
             world["ambient"][args[0]] = [colour(a, where) for a in args[1:]]
+        elif kind == "terrain":
+            if len(args) < 3:
+                raise DescriptionError(f"{where}: terrain wants a biome, a ground mesh and scenery meshes")
+            world["terrain"][choice(args[0], BIOMES, "biome", where)] = {"ground": args[1], "scenery": args[2:]}
         elif kind == "dungeon":
             # The name may have several words: the record is read from both ends.
             if len(args) < 10:
@@ -68,12 +93,104 @@ def read(path):
             world["dungeons"].append({"id": ident, "name": name, "biome": biome, "door": door,
                                       "interior": interior, "hours": number(args[-2], where),
                                       "seconds": number(args[-1], where, int)})
+        elif kind == "land":
+            if len(args) < 8:
+                raise DescriptionError(f"{where}: land wants id, biome, centre x z, half, static|dynamic, discovered|hidden, name")
+            ident = number(args[0], where, int)
+            if ident in world["lands"]:
+                raise DescriptionError(f"{where}: land {ident} is described twice")
+            world["lands"][ident] = {
+                "id": ident, "biome": choice(args[1], BIOMES, "biome", where),
+                "centre": [number(args[2], where), number(args[3], where)], "half": number(args[4], where),
+                "dynamic": choice(args[5], ["static", "dynamic"], "kind", where) == "dynamic",
+                "discovered": choice(args[6], ["discovered", "hidden"], "state", where) == "discovered",
+                "name": " ".join(args[7:]), "where": where}
+        elif kind == "bridge":
+            if len(args) < 4 or len(args) % 2:
+                raise DescriptionError(f"{where}: bridge wants from, to and material amount pairs")
+            needs = [(choice(args[i], MATERIALS, "material", where), number(args[i + 1], where, int))
+                     for i in range(2, len(args), 2)]
+            world["bridges"].append({"from": number(args[0], where, int), "to": number(args[1], where, int),
+                                     "needs": needs, "where": where})
+        elif kind == "door":
+            if len(args) < 9:
+                raise DescriptionError(f"{where}: door wants id, Dungeon|Sanctuary, land, door x z, interior x y z, name")
+            world["doors"].append({
+                "id": args[0], "mode": choice(args[1], ["Dungeon", "Sanctuary"], "kind", where),
+                "land": number(args[2], where, int), "door": [number(a, where) for a in args[3:5]],
+                "interior": [number(a, where) for a in args[5:8]], "name": " ".join(args[8:]), "where": where})
+        elif kind == "spawn":
+            if len(args) != 4:
+                raise DescriptionError(f"{where}: spawn wants index, land, x, z")
+            index = number(args[0], where, int)
+            if index in world["spawns"]:
+                raise DescriptionError(f"{where}: spawn point {index} is described twice")
+            world["spawns"][index] = {"land": number(args[1], where, int), "at": [number(a, where) for a in args[2:4]],
+                                      "where": where}
+        elif kind == "place":
+            if len(args) < 5:
+                raise DescriptionError(f"{where}: place wants land, object id, prefab, x, z from the land's centre")
+            world["places"].append({"land": number(args[0], where, int), "id": args[1], "prefab": args[2],
+                                    "at": [number(a, where) for a in args[3:5]], "name": " ".join(args[5:]),
+                                    "where": where})
+        elif kind in ("enemy", "npc"):
+            if len(args) != 2:
+                raise DescriptionError(f"{where}: {kind} wants a land id and an object id")
+            world["enemies" if kind == "enemy" else "npcs"].append(
+                {"land": number(args[0], where, int), "id": args[1], "where": where})
         else:
             raise DescriptionError(f"{where}: unknown record '{kind}'")
+        lines[kind] = where
     missing = [b for b in BIOMES if b not in world["biomes"]] + [m for m in MODES if m not in world["ambient"]]
     if missing or world["sanctuary"] is None:
         raise DescriptionError(f"{path.name}: missing {', '.join(missing) or 'sanctuary'}")
+    check(world, path.name)
     return world
+
+
+def check(world, name):
+    """Cross-record checks: every record names lands that exist, every land but the discovered
+    ones is reached by one bridge, neighbours sit along one axis, and spawn points run 0..n."""
+    lands = world["lands"]
+    if lands:
+        missing = [b for b in BIOMES if b not in world["terrain"]]
+        if missing:
+            raise DescriptionError(f"{name}: missing terrain for {', '.join(missing)}")
+    for kind in ("bridges", "doors", "places", "enemies", "npcs"):
+        for r in world[kind]:
+            for key in ("from", "to", "land"):
+                if key in r and r[key] not in lands:
+                    raise DescriptionError(f"{r['where']}: no land {r[key]}")
+    for s in world["spawns"].values():
+        if s["land"] not in lands:
+            raise DescriptionError(f"{s['where']}: no land {s['land']}")
+    reached = {}
+    for b in world["bridges"]:
+        if b["to"] in reached:
+            raise DescriptionError(f"{b['where']}: land {b['to']} already has its bridge ({reached[b['to']]})")
+        if lands[b["to"]]["discovered"]:
+            raise DescriptionError(f"{b['where']}: land {b['to']} is discovered from the start and needs no bridge")
+        reached[b["to"]] = b["where"]
+        a, c = lands[b["from"]], lands[b["to"]]
+        dx, dz = c["centre"][0] - a["centre"][0], c["centre"][1] - a["centre"][1]
+        axis = 0 if abs(dx) > abs(dz) else 1
+        gap = abs((dx, dz)[axis]) - a["half"] - c["half"]
+        if gap <= 0 or gap / PLANK != int(gap / PLANK):
+            raise DescriptionError(f"{b['where']}: the gap between lands {b['from']} and {b['to']} "
+                                   f"is {gap:g}, not a whole number of {PLANK:g}-unit planks")
+        lateral = c["centre"][1 - axis]
+        if abs(lateral - a["centre"][1 - axis]) > a["half"] - EDGE_GAP:
+            raise DescriptionError(f"{b['where']}: the bridge to land {b['to']} misses the edge of land {b['from']}")
+    for ident, land in lands.items():
+        if not land["discovered"] and ident not in reached:
+            raise DescriptionError(f"{land['where']}: land {ident} is hidden and no bridge leads to it")
+    for index, s in world["spawns"].items():
+        if index < 0 or index >= len(world["spawns"]):
+            raise DescriptionError(f"{s['where']}: spawn points must be numbered 0 to {len(world['spawns']) - 1}")
+    for kind in ("enemies", "npcs"):
+        for r in world[kind]:
+            if not lands[r["land"]]["dynamic"]:
+                raise DescriptionError(f"{r['where']}: land {r['land']} is static and holds no {kind}")
 
 
 def obj(ident, name, position=None, components=None, children=None, **extra):
@@ -86,19 +203,33 @@ def obj(ident, name, position=None, components=None, children=None, **extra):
     return o
 
 
+def ref(ident):
+    return {"ref": ident}
+
+
+def trigger(size, center=None):
+    return {"type": "BoxCollider", "isTrigger": True, "size": size, "center": center or [0, size[1] / 2, 0]}
+
+
 def rendering(world):
     gradients = [{"name": m, "skyColor": world["ambient"][m][0], "equatorColor": world["ambient"][m][1],
                   "groundColor": world["ambient"][m][2]} for m in MODES]
     return obj("world-rendering", "Rendering", components=[
         {"type": "RenderingManager", "gradients": gradients,
-         "dungeonLights": {"ref": "world-dungeon-lights"}},
+         "dungeonLights": ref("world-dungeon-lights"), "sanctuaryLights": ref("world-sanctuary-lights")},
         {"type": "FogManager",
          "outsideColors": [world["biomes"][b][0] for b in BIOMES],
          "dungeonColors": [world["biomes"][b][1] for b in BIOMES],
          "sanctuaryColors": [world["sanctuary"]]}])
 
 
+def light(ident, name, at, color, intensity=1.5, reach=14):
+    return obj(ident, name, at, components=[
+        {"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": reach}])
+
+
 def dungeon(d):
+    """The timed dungeon: its gate on the first island and its small interior."""
     i = "world-" + d["id"]
     x, z = d["door"]
     ix, iy, iz = d["interior"]
@@ -129,41 +260,427 @@ def dungeon(d):
             {"type": "BoxCollider", "size": [16, 1, 16]},
             {"type": "MeshRenderer", "mesh": "meshes/Cube"}], scale=[16, 1, 16]),
         obj(i + "-arrival", d["name"] + " Arrival", [0, 0, -5]),
-        obj("world-dungeon-lights", "Dungeon Lights", [0, 4, 0], active=False, components=[
-            {"type": "Light", "lightType": "Point", "color": [1.0, 0.7, 0.4, 1], "intensity": 1.5, "range": 14}]),
         obj(i + "-exit", d["name"] + " Exit", [0, 0, -7.5], components=[
             {"type": "BoxCollider", "isTrigger": True, "size": [2, 2, 1], "center": [0, 1, 0]},
             {"type": "Entrance", "id": d["id"] + "-exit", "unlocked": True, "unlockedEntrance": True,
              "entranceName": d["name"] + " Exit", "interiorRenderingMode": "Outside", "showInterstitial": False,
              "destination": {"ref": i + "-doorstep"}, "entrancePointAnimation": {"ref": i + "-exit"}}])])
-    return [gate, obj(i + "-doorstep", d["name"] + " Doorstep", doorstep), interior]
+    lights = [light(i + "-light", d["name"] + " Light", [ix, iy + 4, iz], [1.0, 0.7, 0.4, 1])]
+    return [gate, obj(i + "-doorstep", d["name"] + " Doorstep", doorstep), interior], lights
+
+
+# ---------------------------------------------------------------------------------------------
+# Lands and bridges
+
+def geometry(world, b):
+    """Where a bridge runs: its axis (0 x, 1 z), direction, lateral line and its two ends."""
+    a, c = world["lands"][b["from"]], world["lands"][b["to"]]
+    dx, dz = c["centre"][0] - a["centre"][0], c["centre"][1] - a["centre"][1]
+    axis = 0 if abs(dx) > abs(dz) else 1
+    sign = 1 if (dx, dz)[axis] > 0 else -1
+    lateral = c["centre"][1 - axis]
+    near = a["centre"][axis] + sign * a["half"]
+    far = c["centre"][axis] - sign * c["half"]
+    return axis, sign, lateral, near, far
+
+
+def point(axis, along, lateral, y=0.0):
+    return [along, y, lateral] if axis == 0 else [lateral, y, along]
+
+
+def local(at, land):
+    return [round(at[0] - land["centre"][0], 3), at[1], round(at[2] - land["centre"][1], 3)]
+
+
+def edges(prefix, name, half, openings):
+    """The four colliders round a square land, each cut where a bridge meets it. `openings` maps
+    a side (+x, -x, +z, -z) to the lateral offsets of its bridges from the land's centre."""
+    out = []
+    for side, (axis, sign) in enumerate([(0, 1), (0, -1), (1, 1), (1, -1)]):
+        cuts = sorted(openings.get((axis, sign), []))
+        start, pieces = -half, []
+        for c in cuts:
+            pieces.append((start, c - EDGE_GAP / 2))
+            start = c + EDGE_GAP / 2
+        pieces.append((start, half))
+        for k, (lo, hi) in enumerate(p for p in pieces if p[1] - p[0] > 0.01):
+            mid, length = (lo + hi) / 2, hi - lo
+            at = [sign * half, 2, mid] if axis == 0 else [mid, 2, sign * half]
+            size = [1, 4, length] if axis == 0 else [length, 4, 1]
+            out.append(obj(f"{prefix}{side}-{k}", f"{name} {side}.{k}", [round(v, 3) for v in at],
+                           components=[{"type": "BoxCollider", "size": [round(v, 3) for v in size]}]))
+    return out
+
+
+def openings_of(world, ident):
+    """The sides of a land where bridges meet it, with their lateral offsets from its centre."""
+    land, out = world["lands"][ident], {}
+    for b in world["bridges"]:
+        axis, sign, lateral, _, _ = geometry(world, b)
+        offset = lateral - land["centre"][1 - axis]
+        if b["from"] == ident:
+            out.setdefault((axis, sign), []).append(offset)
+        elif b["to"] == ident:
+            out.setdefault((axis, -sign), []).append(offset)
+    return out
+
+
+def site_panel(p):
+    """The floating panel above a building site listing what it still needs."""
+    def text(ident, name, size, color, at=None, align="MiddleCenter", txt=None, scale=None):
+        rect = {"sizeDelta": size}
+        if at:
+            rect["anchoredPosition"] = at
+        t = {"type": "Text", "fontSize": 1, "alignment": align, "color": color, "raycastTarget": False}
+        if txt:
+            t["text"] = txt
+        o = obj(ident, name, rect=rect, components=[t])
+        if scale:
+            o["scale"] = scale
+        return o
+
+    rows = []
+    for r in range(5):
+        q = f"{p}-row{r}"
+        rows.append(obj(q, f"Need {r}", rect={"sizeDelta": [2.2, 0.5]}, components=[
+            {"type": "NeedInfo", "infoText": ref(q + "-text"), "rend": ref(q + "-icon")}], children=[
+            text(q + "-text", "Amount", [3.4, 1.0], "#FFFFFF", [0.3, 0], "MiddleLeft", scale=[0.5, 0.5, 1]),
+            obj(q + "-icon", "Icon", rect={"sizeDelta": [0.45, 0.45], "anchoredPosition": [-0.8, 0]},
+                components=[{"type": "Image", "raycastTarget": False}])]))
+    pivot = obj(p + "-pivot", "Pivot", rect={}, children=[
+        obj(p + "-bg", "Background", rect={"sizeDelta": [2.5, 1.0]},
+            components=[{"type": "Image", "sprite": "sprites/Panel", "raycastTarget": False}]),
+        obj(p + "-level", "Level Needed", rect={"anchoredPosition": [0, 0.8]},
+            children=[text(p + "-level-text", "Level Text", [2.5, 0.5], "#FFE082")]),
+        text(p + "-done", "Completed", [3.2, 1.0], "#AED581", txt="DONE"),
+        obj(p + "-rewards", "Rewards", rect={"anchoredPosition": [0, 1.4]})] + rows)
+    panel = obj(p, "Site Panel", [0, 3.2, 0], rect={"sizeDelta": [2.5, 3]}, rotation=[50, 0, 0], components=[
+        {"type": "Canvas", "renderMode": "WorldSpace"},
+        {"type": "BuildingInfo", "infoName": p, "showReward": False, "rewardIcons": [], "pivot": ref(p + "-pivot"),
+         "rewardPivot": ref(p + "-rewards"), "rend": ref(p + "-bg"), "levelNeededText": ref(p + "-level-text"),
+         "levelNeededParent": ref(p + "-level"), "completedTxt": ref(p + "-done"),
+         "needs": [ref(f"{p}-row{r}") for r in range(5)], "yPositions": [0, -0.6, -1.2, -1.8, -2.4],
+         "rewards": [], "rewardIconMask": [], "rewardIcon": [], "rewardIconBg": []}], children=[pivot])
+    return panel
+
+
+def site_prefab():
+    """prefabs/BuildingSite: a material taker with its marker, info area and panel; instances
+    give it its id, its needs and what it does when fed in full."""
+    s = "site"
+    return {"type": "Prefab", "root": obj(s, "Building Site", components=[
+        trigger([2, 2, 2]),
+        {"type": "MaterialTaker", "id": "site", "usingInfo": True, "showInterstitial": False, "steps": [],
+         "targetPoint": ref(s), "area": ref(s + "-marker"), "infoArea": ref(s + "-info"), "info": ref(s + "-panel"),
+         "interactionArea": ref(s + "-ground"), "NeedsCompleted": [], "AllNeedsCompleted": []}], children=[
+        obj(s + "-model", "Site Model", components=[{"type": "MeshRenderer", "mesh": "meshes/BuildingSite"}]),
+        obj(s + "-ground", "Interaction Area", components=[
+            trigger([2, 2, 2]),
+            {"type": "InteractionArea", "interactionType": "MaterialTaker", "area": ref(s + "-marker"),
+             "materialTaker": ref(s)}], children=[
+            obj(s + "-marker", "Marker", [0, 0.03, 0], components=[{"type": "MeshRenderer", "mesh": "meshes/Marker"}])]),
+        obj(s + "-info", "Info Area", components=[trigger([6, 2, 6]), {"type": "InfoArea", "info": ref(s + "-panel")}]),
+        site_panel(s + "-panel")])}
+
+
+def building_site(world, b):
+    """The material taker at a bridge's near end; fed in full it discovers the land beyond."""
+    axis, sign, lateral, near, _ = geometry(world, b)
+    a, c = world["lands"][b["from"]], world["lands"][b["to"]]
+    at = local(point(axis, near - sign * SITE_INSET, lateral), a)
+    land_type = "LandDynamic" if c["dynamic"] else "Land"
+    return {"id": f"world-site{b['to']}", "prefab": "prefabs/BuildingSite", "name": f"Bridge Site to {c['name']}",
+            "position": at, "overrides": [{"component": "MaterialTaker", "fields": {
+                "id": f"bridge{b['to']}",
+                "steps": [{"levelNeeded": 1, "needs": [{"relatedMaterial": "GameMaterial/" + m, "amount": n}
+                                                       for m, n in b["needs"]]}],
+                "NeedsCompleted": [{"target": ref(f"world-land{b['to']}"), "component": land_type,
+                                    "method": "Discover"}]}}]}
+
+
+def bridge(world, b):
+    """The planks from the near land's edge to the far one's, the rope, the barrier closing the
+    near end while the bridge is collapsed, the plank-by-plank build and the biome borders."""
+    axis, sign, lateral, near, far = geometry(world, b)
+    a, c = world["lands"][b["from"]], world["lands"][b["to"]]
+    i = f"world-bridge{b['to']}"
+    length = abs(far - near)
+    mid = (near + far) / 2
+    centre = point(axis, mid, lateral)
+    turn = [0, 90 if axis == 0 else 0, 0]
+    count = int(round(length / PLANK))
+    planks = []
+    for k in range(count):
+        along = (near + sign * (k + 0.5) * PLANK) - mid
+        planks.append(obj(f"{i}-plank{k}", f"Plank {k}", [round(v, 3) for v in point(axis, along, 0, -0.15)],
+                          rotation=turn, components=[
+            {"type": "BoxCollider", "size": [BRIDGE_WIDTH, 0.3, PLANK]},
+            trigger([BRIDGE_WIDTH, 1.5, PLANK], [0, 0.9, 0]),
+            {"type": "MeshRenderer", "mesh": "meshes/Plank", "castShadows": False},
+            {"type": "AluBridgeAnimation"}]))
+    rails = [obj(f"{i}-rail{k}", f"Rail {k}", [s * (BRIDGE_WIDTH / 2 + 0.3), 1, 0],
+                 components=[{"type": "BoxCollider", "size": [0.4, 2, length]}]) for k, s in enumerate((-1, 1))]
+    rope = obj(i + "-rope", "Rope", rotation=turn, scale=[1, 1, length / 16.0],
+               components=[{"type": "MeshRenderer", "mesh": "meshes/BridgeRope"}], children=rails)
+    limits = obj(i + "-limits", "Limits", [round(v, 3) for v in point(axis, near - mid, 0, 2)], rotation=turn,
+                 components=[{"type": "BoxCollider", "size": [EDGE_GAP, 4, 1]}])
+    # The build: each plank grows and turns into place a tenth of a second after the one before.
+    feedbacks = []
+    for k in range(count):
+        common = {"target": ref(f"{i}-plank{k}"), "delay": round(0.5 + k * 0.1, 2), "duration": 0.3,
+                  "ease": "OutBack"}
+        feedbacks.append(dict(kind="Scale", label=f"Scale {k}", remapZero=[0, 0, 0], remapOne=[1, 1, 1], **common))
+        feedbacks.append(dict(kind="Rotation", label=f"Rotation {k}", remapZero=[turn[0] - 40, turn[1], turn[2]],
+                              remapOne=turn, **common))
+    # Once the last plank is down the ropes stretch out and the barrier at the near end lifts.
+    done = round(0.5 + count * 0.1 + 0.3, 2)
+    feedbacks.append({"kind": "Scale", "label": "Rope", "target": ref(i + "-rope"), "delay": done, "duration": 0.4,
+                      "ease": "OutCubic", "remapZero": [0, 0, length / 16.0], "remapOne": [1, 1, length / 16.0]})
+    feedbacks.append({"kind": "SetActive", "label": "Open", "target": ref(i + "-limits"), "delay": done,
+                      "duration": 0, "setActive": False})
+    children = planks + [rope, limits]
+    if a["biome"] != c["biome"]:
+        for end, land in ((near - sign * CHANGER_INSET, a), (far + sign * CHANGER_INSET, c)):
+            children.append(obj(f"{i}-border{land['id']}", f"{land['biome']} Border",
+                                [round(v, 3) for v in point(axis, end - mid, 0)], rotation=turn, components=[
+                trigger([EDGE_GAP, 3, 1]),
+                {"type": "BiomeChanger", "biome": land["biome"], "fogManager": ref("world-rendering")}]))
+    return obj(i, f"Bridge to {c['name']}", local(centre, c), components=[
+        {"type": "Bridge", "parts": [ref(p["id"]) for p in planks], "rope": ref(i + "-rope"), "limits": ref(i + "-limits")},
+        {"type": "FeedbackPlayer", "feedbacks": feedbacks}], children=children)
+
+
+def scenery(world, land):
+    """A few of the biome's trees and rocks, seeded by the land's id, off the bridge lines and the
+    spots kept for content."""
+    terrain = world["terrain"][land["biome"]]
+    rng = random.Random(land["id"] * 7919 + 17)
+    half = land["half"]
+    lanes = []
+    for (axis, sign), offsets in openings_of(world, land["id"]).items():
+        lanes += [(axis, o) for o in offsets]
+    blocked = [(x, z, r) for x, z, r in KEPT]
+    for door in world["doors"]:
+        if door["land"] == land["id"]:
+            blocked.append((door["door"][0] - land["centre"][0], door["door"][1] - land["centre"][1], 5))
+    for s in world["spawns"].values():
+        if s["land"] == land["id"]:
+            blocked.append((s["at"][0] - land["centre"][0], s["at"][1] - land["centre"][1], 4))
+    out, tries = [], 0
+    while len(out) < 9 and tries < 400:
+        tries += 1
+        x, z = rng.uniform(-half + 2.5, half - 2.5), rng.uniform(-half + 2.5, half - 2.5)
+        if any(abs((z, x)[axis] - o) < 4 for axis, o in lanes):
+            continue
+        if any((x - bx) ** 2 + (z - bz) ** 2 < r * r for bx, bz, r in blocked):
+            continue
+        if any((x - o[0]) ** 2 + (z - o[1]) ** 2 < 9 for o in out):
+            continue
+        out.append((round(x, 2), round(z, 2), terrain["scenery"][len(out) % len(terrain["scenery"])],
+                    round(rng.uniform(0, 360)), round(rng.uniform(0.8, 1.25), 2)))
+    p = f"world-land{land['id']}"
+    return [obj(f"{p}-scenery{k}", f"{land['name']} Scenery {k}", [x, 0, z], rotation=[0, turn, 0],
+                scale=[s, s, s], components=[{"type": "MeshRenderer", "mesh": mesh}])
+            for k, (x, z, mesh, turn, s) in enumerate(out)]
+
+
+def door(world, d):
+    """A dungeon or sanctuary door on its land, and the shell of the room below the world."""
+    land = world["lands"][d["land"]]
+    i = "world-" + d["id"]
+    sanctuary = d["mode"] == "Sanctuary"
+    mode = "Sanctuary" if sanctuary else "Dungeons"
+    ix, iy, iz = d["interior"]
+    gate = obj(i, d["name"], local([d["door"][0], 0, d["door"][1]], land), components=[
+        trigger([2, 2, 1.2]),
+        {"type": "SanctuaryEntrance" if sanctuary else "DungeonEntrance", "id": d["id"], "unlocked": True,
+         "unlockedEntrance": True, "entranceName": d["name"], "interiorRenderingMode": mode,
+         "destination": ref(i + "-arrival"), "entrancePointAnimation": ref(i + "-doorway"),
+         "buildingMesh": ref(i + "-model")}], children=[
+        obj(i + "-model", d["name"] + " Model", [0, 0, 0.6],
+            components=[{"type": "BoxCollider", "size": [3, 3, 0.8], "center": [0, 1.5, 0.2]},
+                        {"type": "MeshRenderer", "mesh": "meshes/Doorway"}]),
+        obj(i + "-doorway", d["name"] + " Doorway", [0, 0, -0.3])])
+    doorstep = obj(i + "-doorstep", d["name"] + " Doorstep", local([d["door"][0], 0, d["door"][1] - 3], land))
+    floor_mesh = "meshes/SanctuaryFloor" if sanctuary else "meshes/Floor"
+    walls = []
+    for k, (at, size) in enumerate([([0, 2, ROOM_HALF + 0.5], [2 * ROOM_HALF + 2, 4, 1]),
+                                    ([0, 2, -ROOM_HALF - 0.5], [2 * ROOM_HALF + 2, 4, 1]),
+                                    ([ROOM_HALF + 0.5, 2, 0], [1, 4, 2 * ROOM_HALF]),
+                                    ([-ROOM_HALF - 0.5, 2, 0], [1, 4, 2 * ROOM_HALF])]):
+        walls.append(obj(f"{i}-wall{k}", f"{d['name']} Wall {k}", at, scale=size, components=[
+            {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "MeshRenderer", "mesh": "meshes/Wall"}]))
+    interior = obj(i + "-interior", d["name"] + " Interior", [ix, iy, iz], children=[
+        obj(i + "-floor", d["name"] + " Floor", [0, -0.5, 0], scale=[2 * ROOM_HALF, 1, 2 * ROOM_HALF], components=[
+            {"type": "BoxCollider", "size": [1, 1, 1]}, {"type": "MeshRenderer", "mesh": floor_mesh,
+                                                          "castShadows": False}]),
+        obj(i + "-arrival", d["name"] + " Arrival", [0, 0, -16]),
+        obj(i + "-exit", d["name"] + " Exit", [0, 0, -19], components=[
+            trigger([2, 2, 1]),
+            {"type": "Entrance", "id": d["id"] + "-exit", "unlocked": True, "unlockedEntrance": True,
+             "entranceName": d["name"] + " Exit", "interiorRenderingMode": "Outside", "showInterstitial": False,
+             "destination": ref(i + "-doorstep"), "entrancePointAnimation": ref(i + "-exit")}], children=[
+            obj(i + "-exit-model", "Way Out", [0, 0, -0.4], rotation=[0, 180, 0],
+                components=[{"type": "MeshRenderer", "mesh": "meshes/Doorway"}])])] + walls)
+    tint = [0.85, 0.8, 1.0, 1] if sanctuary else [1.0, 0.7, 0.4, 1]
+    lights = [light(f"{i}-light{k}", f"{d['name']} Light {k}", [ix + lx, iy + 5, iz + lz], tint, reach=22)
+              for k, (lx, lz) in enumerate([(0, -10), (0, 10)])]
+    return gate, doorstep, interior, lights, sanctuary
+
+
+def land_object(world, land, built):
+    """A land: its pivot with ground, beach, edges and what stands on it; the bridge leading to it
+    outside the pivot; and the rise played when it is discovered."""
+    i = f"world-land{land['id']}"
+    half = land["half"]
+    content = built["content"].get(land["id"], [])
+    if land["id"] == 0:
+        # The first island's ground and edges are scenery in the static scene.
+        ground = []
+    else:
+        terrain = world["terrain"][land["biome"]]
+        ground = [
+            obj(i + "-ground", land["name"] + " Ground", [0, -0.5, 0], tag="Ground",
+                components=[{"type": "BoxCollider", "size": [2 * half, 1, 2 * half]}], children=[
+                obj(i + "-ground-mesh", "Ground Mesh", scale=[2 * half, 1, 2 * half],
+                    components=[{"type": "MeshRenderer", "mesh": terrain["ground"], "castShadows": False}])]),
+            obj(i + "-beach", land["name"] + " Beach", [0, round(-0.1 - 0.004 * land["id"], 3), 0],
+                scale=[2.7 * half, 1, 2.7 * half],
+                components=[{"type": "MeshRenderer", "mesh": "meshes/Beach", "castShadows": False}]),
+            obj(i + "-edges", land["name"] + " Edges",
+                children=edges(i + "-edge", "Edge", half, openings_of(world, land["id"])))]
+        ground += scenery(world, land)
+    pivot = obj(i + "-pivot", land["name"] + " Pivot", [0, 0, 0], children=ground + content)
+    children = [pivot]
+    into = [b for b in world["bridges"] if b["to"] == land["id"]]
+    component = {"type": "LandDynamic" if land["dynamic"] else "Land", "landID": land["id"], "landName": land["name"],
+                 "alreadyDiscovered": land["discovered"], "pivot": ref(i + "-pivot")}
+    if into:
+        children.append(bridge(world, into[0]))
+        component["bridge"] = ref(f"world-bridge{land['id']}")
+        component["bridgeFeedback"] = ref(f"world-bridge{land['id']}")
+    if not land["discovered"]:
+        component["feedback"] = ref(i)
+    if land["dynamic"]:
+        component["enemies"] = [ref(e["id"]) for e in world["enemies"] if e["land"] == land["id"]]
+        component["npcs"] = [ref(n["id"]) for n in world["npcs"] if n["land"] == land["id"]]
+    children += built["outside"].get(land["id"], [])
+    components = [component]
+    if not land["discovered"]:
+        components.append({"type": "FeedbackPlayer", "feedbacks": [
+            {"kind": "Scale", "label": "Rise Scale", "target": ref(i + "-pivot"), "duration": 0.9, "ease": "OutBack",
+             "remapZero": [0, 0, 0], "remapOne": [1, 1, 1]},
+            {"kind": "Position", "label": "Rise", "target": ref(i + "-pivot"), "duration": 0.9, "ease": "OutCubic",
+             "remapZero": [0, -25, 0], "remapOne": [0, 0, 0]}]})
+    name = land["name"] + (" (Dynamic)" if land["dynamic"] else "")
+    return obj(i, name, [land["centre"][0], 0, land["centre"][1]], components=components, children=children)
+
+
+def spawn_detector(world, index, s):
+    land = world["lands"][s["land"]]
+    return obj(f"world-spawn{index}", f"Spawn Detector {index}", local([s["at"][0], 0, s["at"][1]], land),
+               components=[trigger([6, 3, 6]), {"type": "SpawnDetector", "biome": index}])
+
+
+def place(world, p):
+    land = world["lands"][p["land"]]
+    o = {"id": p["id"], "prefab": p["prefab"]}
+    if p["name"]:
+        o["name"] = p["name"]
+    o["position"] = [p["at"][0], 0, p["at"][1]]
+    return o
 
 
 def generate(world):
     children = [rendering(world)]
+    dungeon_lights, sanctuary_lights = [], []
     for d in world["dungeons"]:
-        children += dungeon(d)
+        objects, lights = dungeon(d)
+        children += objects
+        dungeon_lights += lights
+    built = {"content": {}, "outside": {}}
+    for b in world["bridges"]:
+        built["content"].setdefault(b["from"], []).append(building_site(world, b))
+    interiors = []
+    for d in world["doors"]:
+        gate, doorstep, interior, lights, sanctuary = door(world, d)
+        built["content"].setdefault(d["land"], []).extend([gate, doorstep])
+        interiors.append(interior)
+        (sanctuary_lights if sanctuary else dungeon_lights).extend(lights)
+    for index, s in sorted(world["spawns"].items()):
+        if index > 0:
+            built["content"].setdefault(s["land"], []).append(spawn_detector(world, index, s))
+    enemy_ids = {e["id"] for e in world["enemies"]}
+    for p in world["places"]:
+        # A land's enemies wait beside its pivot, so that they rise from nothing when spawned.
+        kind = "outside" if p["id"] in enemy_ids else "content"
+        built[kind].setdefault(p["land"], []).append(place(world, p))
+    children += [land_object(world, world["lands"][k], built) for k in sorted(world["lands"])]
+    children += interiors
+    children.append(obj("world-dungeon-lights", "Dungeon Lights", active=False, children=dungeon_lights))
+    children.append(obj("world-sanctuary-lights", "Sanctuary Lights", active=False, children=sanctuary_lights))
     return obj("world", "World", children=children)
 
 
+def ids(o, out):
+    if "id" in o:
+        out.add(o["id"])
+    for c in o.get("children", []):
+        ids(c, out)
+    return out
+
+
+def write_dynamic(world, scene):
+    others = [o for o in scene["objects"] if o.get("id") != "world"]
+    known = set()
+    for o in others:
+        ids(o, known)
+    for kind in ("enemies", "npcs"):
+        placed = {p["id"] for p in world["places"]}
+        for r in world[kind]:
+            if r["id"] not in known and r["id"] not in placed:
+                raise DescriptionError(f"{r['where']}: no object '{r['id']}' in {SCENE.name} or placed here")
+    for o in others:
+        for c in o.get("components", []):
+            if c.get("type") == "LevelManager" and world["spawns"]:
+                c["spawnPoints"] = [[s["at"][0], 0, s["at"][1]] for _, s in sorted(world["spawns"].items())]
+    scene["objects"] = others + [generate(world)]
+    return scene
+
+
+def write_static(world, scene):
+    for o in scene["objects"]:
+        if o.get("id") == "edges" and 0 in world["lands"]:
+            o["children"] = edges("edge", "Edge", world["lands"][0]["half"], openings_of(world, 0))
+        if o.get("id") == "spawns" and world["spawns"]:
+            o["children"] = [obj(f"spawn{k}", f"Spawn Point {k}", [s["at"][0], 0, s["at"][1]])
+                             for k, s in sorted(world["spawns"].items())]
+    return scene
+
+
 def main(argv):
-    check = "--check" in argv
+    check_only = "--check" in argv
     try:
         world = read(DESCRIPTION)
+        outputs = []
+        for path, write in ((SCENE, write_dynamic), (STATIC_SCENE, write_static)):
+            text = path.read_text()
+            outputs.append((path, text, json.dumps(write(world, json.loads(text)), indent=1) + "\n"))
+        text = SITE_PREFAB.read_text() if SITE_PREFAB.exists() else ""
+        outputs.append((SITE_PREFAB, text, json.dumps(site_prefab(), indent=1) + "\n"))
     except DescriptionError as e:
         print(f"gen_world: {e}", file=sys.stderr)
         return 2
-    text = SCENE.read_text()
-    scene = json.loads(text)
-    scene["objects"] = [o for o in scene["objects"] if o.get("id") != "world"] + [generate(world)]
-    out = json.dumps(scene, indent=1) + "\n"
-    if check:
-        if out != text:
-            print(f"gen_world: {SCENE.name} differs from {DESCRIPTION.name}: run scripts/gen_world.py", file=sys.stderr)
-            return 1
-        return 0
-    SCENE.write_text(out)
-    return 0
+    status = 0
+    for path, text, out in outputs:
+        if check_only:
+            if out != text:
+                print(f"gen_world: {path.name} differs from {DESCRIPTION.name}: run scripts/gen_world.py",
+                      file=sys.stderr)
+                status = 1
+        elif out != text:
+            path.write_text(out)
+    return status
 
 
 if __name__ == "__main__":
