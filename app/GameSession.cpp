@@ -13,6 +13,8 @@
 #include "engine/sdk/Outbox.h"
 #include "engine/sdk/ServiceSystem.h"
 
+namespace app {
+
 namespace {
 
 // "Now" for fixed-step runs: the date the program started plus the game time played since, so
@@ -57,7 +59,7 @@ bool LoadStartScene(engine::World& world, const Options& options) {
 
 bool ContentFailed(engine::World& world) { return !world.sceneManager().failures().empty(); }
 
-float FixedFrameTime() { return 1.0f / static_cast<float>(app::FramePacer::TargetFrameRate()); }
+float FixedFrameTime() { return 1.0f / static_cast<float>(FramePacer::TargetFrameRate()); }
 
 int FinishRun(engine::World& world, const std::string& savePath, bool temporary, float seconds,
               const std::function<void(const std::string&)>& print) {
@@ -78,3 +80,5 @@ int FinishRun(engine::World& world, const std::string& savePath, bool temporary,
     print(fmt::format("isleforge: {:.0f} s played, progress saved to {}", seconds, savePath));
   return 0;
 }
+
+}  // namespace app

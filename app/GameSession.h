@@ -7,6 +7,8 @@
 
 #include "engine/core/World.h"
 
+namespace app {
+
 struct Options;
 
 // How a run advances time. Fixed-step runs (headless, screenshots) step 1 / target frame rate,
@@ -29,3 +31,5 @@ float FixedFrameTime();
 // Returns the exit status: 0, or 1 when the save could not be used or holds less than was played.
 int FinishRun(engine::World& world, const std::string& savePath, bool temporary, float seconds,
               const std::function<void(const std::string&)>& print);
+
+}  // namespace app

@@ -12,6 +12,8 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
 
+namespace app {
+
 namespace {
 
 constexpr float kDefaultHeadlessSeconds = 120.0f;
@@ -67,3 +69,5 @@ int RunHeadless(const Options& options, const RunSave& save, const HeadlessOutpu
   }
   return FinishRun(*world, save.path(), save.temporary(), seconds, print);
 }
+
+}  // namespace app

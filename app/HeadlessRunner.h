@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace app {
+
 struct Options;
 class RunSave;
 
@@ -17,3 +19,5 @@ struct HeadlessOutput {
 
 // Returns the process exit code (2 when content is broken).
 int RunHeadless(const Options& options, const RunSave& save, const HeadlessOutput& output = {});
+
+}  // namespace app

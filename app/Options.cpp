@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace app {
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   CLI::App app{"Isleforge — steer the hero across the islands, gather, build and upgrade.\n"
                "With no options: the window when a display is present, else the headless autoplay on a\n"
@@ -46,3 +48,5 @@ std::string DefaultSavePath() {
     base = fs::temp_directory_path();
   return (base / "isleforge" / "save.db").string();
 }
+
+}  // namespace app

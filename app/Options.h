@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace app {
+
 struct Options {
   bool headless = false;
   bool autoplay = false;
@@ -22,3 +24,5 @@ struct Options {
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 // Where the save lives by default: $XDG_DATA_HOME/isleforge or ~/.local/share/isleforge.
 std::string DefaultSavePath();
+
+}  // namespace app

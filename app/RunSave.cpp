@@ -7,6 +7,8 @@
 #include "engine/platform/System.h"
 #include "engine/sdk/Outbox.h"
 
+namespace app {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -35,3 +37,5 @@ RunSave::~RunSave() {
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path_ + suffix, ec);
   fs::remove(engine::Outbox::PathBeside(path_), ec);
 }
+
+}  // namespace app

@@ -5,6 +5,8 @@
 // ends, so the bot's progress never turns up in the player's next game.
 #include <string>
 
+namespace app {
+
 struct Options;
 
 class RunSave {
@@ -21,3 +23,5 @@ class RunSave {
   std::string path_;
   bool temporary_ = false;
 };
+
+}  // namespace app

@@ -4,6 +4,8 @@
 
 #include "engine/platform/KeyValueStore.h"
 
+namespace app {
+
 void DumpSave(const engine::KeyValueStore& store, std::ostream& out) {
   for (const std::string& key : store.Keys()) {
     nlohmann::json line{{"key", key}};
@@ -26,3 +28,5 @@ void DumpSave(const engine::KeyValueStore& store, std::ostream& out) {
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   }
 }
+
+}  // namespace app

@@ -5,7 +5,9 @@
 #include "app/GameWindow.h"
 #include "engine/run/Time.h"
 
-WindowFrames::WindowFrames(app::GameWindow& window, engine::World& world, const WindowPlay& play)
+namespace app {
+
+WindowFrames::WindowFrames(GameWindow& window, engine::World& world, const WindowPlay& play)
     : window_(window), world_(world), play_(play) {}
 
 bool WindowFrames::Next() {
@@ -34,3 +36,5 @@ bool WindowFrames::Next() {
 void WindowFrames::Wait() {
   if (!play_.fixedStep) pacer_.Wait();
 }
+
+}  // namespace app

@@ -8,9 +8,11 @@
 #include "app/FramePacer.h"
 #include "app/WindowRunner.h"
 
+namespace app {
+
 class WindowFrames {
  public:
-  WindowFrames(app::GameWindow& window, engine::World& world, const WindowPlay& play);
+  WindowFrames(GameWindow& window, engine::World& world, const WindowPlay& play);
 
   // Reads input, steps and draws one frame; false once the loop is over (the window closed,
   // the game asked to quit, the time was played or a scene failed), without a frame then.
@@ -20,10 +22,12 @@ class WindowFrames {
   const WindowPlayed& played() const { return played_; }
 
  private:
-  app::GameWindow& window_;
+  GameWindow& window_;
   engine::World& world_;
   const WindowPlay& play_;
-  app::FramePacer pacer_;
+  FramePacer pacer_;
   WindowPlayed played_;
   bool quit_ = false;
 };
+
+}  // namespace app

@@ -14,6 +14,8 @@
 #include "engine/run/Time.h"
 #include "engine/sdk/ServiceSystem.h"
 
+namespace app {
+
 namespace {
 constexpr int kWindowWidth = 540, kWindowHeight = 960;
 // A screenshot waits this long, so start-up has finished and the HUD has come in.
@@ -23,14 +25,14 @@ constexpr float kScreenshotSeconds = 3.0f;
 constexpr long kScreenshotTapFrame = 90;
 }  // namespace
 
-WindowPlayed PlayInWindow(app::GameWindow& window, engine::World& world, const WindowPlay& play) {
+WindowPlayed PlayInWindow(GameWindow& window, engine::World& world, const WindowPlay& play) {
   WindowFrames frames(window, world, play);
   while (frames.Next()) frames.Wait();
   return frames.played();
 }
 
 int RunWindow(const Options& options, const std::string& savePath) {
-  app::GameWindow window;
+  GameWindow window;
   std::string error;
   // Portrait, as the game is laid out for a phone held upright (the canvases' 540 × 960).
   if (!window.Open(kWindowWidth, kWindowHeight, "Isleforge", &error, options.screenshot.empty())) {
@@ -74,3 +76,5 @@ int RunWindow(const Options& options, const std::string& savePath) {
   window.Close();
   return code != 0 ? code : saved;
 }
+
+}  // namespace app

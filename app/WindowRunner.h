@@ -2,15 +2,15 @@
 #include <functional>
 #include <string>
 
-struct Options;
-class Autoplay;
-
-namespace app {
-class GameWindow;
-}
 namespace engine {
 class World;
 }
+
+namespace app {
+
+class Autoplay;
+class GameWindow;
+struct Options;
 
 // How the window's frame loop runs.
 struct WindowPlay {
@@ -33,8 +33,10 @@ struct WindowPlayed {
 };
 
 // Runs the loop over a World already attached to the open window.
-WindowPlayed PlayInWindow(app::GameWindow& window, engine::World& world, const WindowPlay& play);
+WindowPlayed PlayInWindow(GameWindow& window, engine::World& world, const WindowPlay& play);
 
 // Plays in a window at the speed of the clock. With a screenshot path it renders a fixed-step
 // run until the world has loaded, writes the PNG and exits.
 int RunWindow(const Options& options, const std::string& savePath);
+
+}  // namespace app

@@ -16,12 +16,12 @@
 
 int main(int argc, char** argv) {
   engine::PrepareStackTraces();  // off the main thread, so the first log line costs no frame
-  Options options;
-  if (auto code = ParseOptions(argc, argv, options)) return *code;
+  app::Options options;
+  if (auto code = app::ParseOptions(argc, argv, options)) return *code;
   if (options.developer) engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, "true");
 
   if (options.dumpSave) {
-    const RunSave save(options, true);
+    const app::RunSave save(options, true);
     const std::string& savePath = save.path();
     // Looking at a save must not change it: a damaged one stays where it is, a missing one is
     // not created.
@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "isleforge: cannot read the save '%s': %s\n", savePath.c_str(), problem.c_str());
       return 1;
     }
-    DumpSave(*store, std::cout);
+    app::DumpSave(*store, std::cout);
     return 0;
   }
   // The window where there is a display (or a screenshot is asked for), else the headless autoplay.
   const bool window = !options.headless && (!options.screenshot.empty() || app::GameWindow::DisplayAvailable());
-  const RunSave save(options, window);
-  return window ? RunWindow(options, save.path()) : RunHeadless(options, save);
+  const app::RunSave save(options, window);
+  return window ? app::RunWindow(options, save.path()) : app::RunHeadless(options, save);
 }

@@ -20,6 +20,8 @@
 #include "ShippedWorld.h"
 #include "support/TestWorld.h"
 
+using app::Autoplay;
+
 // The taker fixture reports its authored events to this recorder.
 REFLECT_TYPE_NAMED(taker_test::TakerEvents, "TakerEvents", engine::Behaviour) {
   t.method("Raise", &taker_test::TakerEvents::Raise);

@@ -14,6 +14,8 @@
 #include "player/LifeManager.h"
 #include "player/MovementController.h"
 
+using app::Autoplay;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

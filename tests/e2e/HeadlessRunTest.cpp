@@ -12,6 +12,12 @@
 #include "app/Options.h"
 #include "app/RunSave.h"
 
+using app::DefaultSavePath;
+using app::HeadlessOutput;
+using app::Options;
+using app::RunHeadless;
+using app::RunSave;
+
 namespace {
 
 namespace fs = std::filesystem;

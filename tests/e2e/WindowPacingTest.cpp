@@ -17,6 +17,10 @@
 #include "engine/run/Time.h"
 #include "support/TestWorld.h"
 
+using app::PlayInWindow;
+using app::WindowPlay;
+using app::WindowPlayed;
+
 namespace {
 
 // The GL driver's own blocks outlive its unloading where the leak checker cannot name them.

@@ -11,6 +11,8 @@
 #include "buildings/TimedEntrance.h"
 #include "core/RenderingManager.h"
 
+using app::Autoplay;
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;

@@ -1,0 +1,85 @@
+#include "app/autoplay/DungeonVisitGoal.h"
+
+#include "app/autoplay/Bot.h"
+#include "buildings/Entrance.h"
+#include "core/RenderingManager.h"
+#include "engine/core/World.h"
+#include "engine/run/Time.h"
+
+using engine::Time;
+using engine::Vector3;
+
+namespace app {
+
+namespace {
+
+// The nearest entrance whose far side shows `mode`.
+Entrance* NearestEntrance(Bot& bot, RenderingMode mode) {
+  const Vector3 at = bot.HeroPosition();
+  Entrance* best = nullptr;
+  for (Entrance* e : bot.world().FindAll<Entrance>()) {
+    if (e->interiorRenderingMode != mode) continue;
+    if (!best || Bot::Flat(e->transform().position(), at) < Bot::Flat(best->transform().position(), at)) best = e;
+  }
+  return best;
+}
+
+bool Shows(RenderingMode mode) {
+  return RenderingManager::instance && RenderingManager::instance->renderingMode == mode;
+}
+
+}  // namespace
+
+bool DungeonVisitGoal::Wants(float now) {
+  if (visited_ || now < kVisitAt || !RenderingManager::instance) return false;
+  Entrance* door = NearestEntrance(bot_, RenderingMode::Dungeons);
+  if (!door || !door->GetEntranceUnlocked()) {
+    visited_ = true;  // nothing to visit (or shut): the bot keeps to the island
+    return false;
+  }
+  door_ = door;
+  return true;
+}
+
+void DungeonVisitGoal::Start() {
+  started_ = Time::time;
+  inside_ = false;
+  bot_.Print("walking to " + door_->entranceName);
+}
+
+BotGoal::Status DungeonVisitGoal::Tick() { return inside_ ? Inside() : ToDoor(); }
+
+BotGoal::Status DungeonVisitGoal::ToDoor() {
+  Entrance* door = door_.get();
+  if (Shows(RenderingMode::Dungeons)) {
+    bot_.StopHero();
+    inside_ = true;
+    bot_.RestartProgress();
+    return Status::Running;
+  }
+  if (!door || Time::time - started_ > kVisitLimit) {
+    visited_ = true;
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  bot_.Route(door->transform().position());
+  return Status::Running;
+}
+
+BotGoal::Status DungeonVisitGoal::Inside() {
+  if (Shows(RenderingMode::Outside)) {
+    visited_ = true;
+    bot_.StopHero();
+    return Status::Done;
+  }
+  if (Time::time - started_ > kVisitLimit * 2.0f) {
+    // Lost inside: stand still until something (a death, a door) brings the hero out.
+    visited_ = true;
+    bot_.StopHero();
+    return Status::Running;
+  }
+  if (Entrance* exit = NearestEntrance(bot_, RenderingMode::Outside)) bot_.Steer(exit->transform().position());
+  return Status::Running;
+}
+
+}  // namespace app

@@ -1,0 +1,106 @@
+#include "app/autoplay/FightCampsGoal.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/autoplay/Bot.h"
+#include "enemies/Enemy.h"
+#include "engine/core/World.h"
+#include "player/LifeManager.h"
+
+using engine::Vector3;
+
+namespace app {
+
+bool FightCampsGoal::Wants(float now) {
+  LifeManager* life = bot_.Health();
+  if (!life || !life->alive || now < kFightAfter) return false;
+  if (life->hp < kRecoveredHealth * life->MaxHP()) {
+    planned_ = Phase::Retreat;
+    return true;
+  }
+  Enemy* e = NearestEnemy();
+  if (!e) return false;
+  enemy_ = e;
+  planned_ = Phase::Fight;
+  return true;
+}
+
+void FightCampsGoal::Stop() { enemy_.reset(); }
+
+const char* FightCampsGoal::Activity() const {
+  return phase_ == Phase::Fight ? "fighting" : "backing off to heal";
+}
+
+void FightCampsGoal::SetPhase(Phase phase) {
+  phase_ = phase;
+  bot_.RestartProgress();
+}
+
+BotGoal::Status FightCampsGoal::Tick() { return phase_ == Phase::Fight ? Fight() : Retreat(); }
+
+Enemy* FightCampsGoal::NearestEnemy() const {
+  Enemy* best = nullptr;
+  float bestD = std::numeric_limits<float>::max();
+  const Vector3 at = bot_.HeroPosition();
+  for (Enemy* e : bot_.world().FindAll<Enemy>()) {
+    if (!e->IsAlive() || bot_.Shunned(e)) continue;
+    const float d = Bot::Flat(e->transform().position(), at);
+    if (d < bestD) {
+      bestD = d;
+      best = e;
+    }
+  }
+  return best;
+}
+
+BotGoal::Status FightCampsGoal::Fight() {
+  LifeManager* life = bot_.Health();
+  Enemy* e = enemy_.get();
+  if (!life || !life->alive) {
+    bot_.StopHero();
+    return Status::Running;
+  }
+  if (life->hp < kRetreatHealth * life->MaxHP()) {
+    bot_.Print("backing off with " + std::to_string(static_cast<int>(std::lround(life->hp))) + " health");
+    SetPhase(Phase::Retreat);
+    return Status::Running;
+  }
+  if (!e || !e->IsAlive()) return Status::Done;
+  const Vector3 target = e->transform().position();
+  const float d = Bot::Flat(target, bot_.HeroPosition());
+  if (d <= kStrikeReach) {
+    // Close enough: stand and let the probe put the sword to work, turned to face it.
+    bot_.StopHero();
+    bot_.Progressed();
+    return Status::Running;
+  }
+  bot_.Route(target);
+  bot_.Approached(d);
+  // A chase that never closes in (an enemy that keeps slipping away) is given up for a while.
+  if (bot_.SinceProgress() > 3.0f * Bot::kStuckSeconds) {
+    bot_.Shun(e);
+    return Status::Failed;
+  }
+  return Status::Running;
+}
+
+BotGoal::Status FightCampsGoal::Retreat() {
+  LifeManager* life = bot_.Health();
+  if (!life || !life->alive) {
+    bot_.StopHero();
+    return Status::Running;
+  }
+  const Vector3 safe(0.0f, 0.0f, kSafeZ);
+  const float d = Bot::Flat(safe, bot_.HeroPosition());
+  if (d > 1.0f) {
+    bot_.Approached(d);
+    bot_.Route(safe);
+    return Status::Running;
+  }
+  bot_.StopHero();
+  return life->hp >= kRecoveredHealth * life->MaxHP() ? Status::Done : Status::Running;
+}
+
+}  // namespace app

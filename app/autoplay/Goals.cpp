@@ -1,0 +1,20 @@
+#include "app/autoplay/Goals.h"
+
+#include "app/autoplay/DungeonVisitGoal.h"
+#include "app/autoplay/FightCampsGoal.h"
+#include "app/autoplay/GatherGoal.h"
+
+namespace app {
+
+// The order is the priority: whenever the bot is free it starts the first goal that wants to go.
+// A new goal is one line here (and its include above).
+std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
+  std::vector<std::unique_ptr<BotGoal>> goals;
+  goals.push_back(std::make_unique<FightCampsGoal>(bot));
+  goals.push_back(std::make_unique<DungeonVisitGoal>(bot));
+  // Last: there is nearly always something to gather.
+  goals.push_back(std::make_unique<GatherGoal>(bot));
+  return goals;
+}
+
+}  // namespace app

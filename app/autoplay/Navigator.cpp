@@ -1,0 +1,53 @@
+#include "app/autoplay/Navigator.h"
+
+#include <cmath>
+
+#include "app/autoplay/Bot.h"
+#include "engine/run/Time.h"
+
+using engine::Time;
+using engine::Vector3;
+
+namespace app {
+
+void Navigator::Route(Bot& bot, const Vector3& target) {
+  if (Detour(bot, target)) return;
+  ThroughGate(bot, target);
+}
+
+bool Navigator::Detour(Bot& bot, const Vector3& target) {
+  const Vector3 at = bot.HeroPosition();
+  // Alternating sides, so a corner does not hold the hero for good.
+  if (Time::time < detourUntil_) {
+    bot.Steer(at + detourDir_);
+    return true;
+  }
+  if (Time::time < routeCheckAt_) return false;
+  const bool blocked = Bot::Flat(at, routeCheckPos_) < 0.5f && routeCheckAt_ > 0.0f;
+  routeCheckAt_ = Time::time + kBlockedSeconds;
+  routeCheckPos_ = at;
+  if (!blocked) return false;
+  const Vector3 way = target - at;
+  detourSide_ = -detourSide_;
+  detourDir_ = Vector3(-way.z, 0.0f, way.x) * static_cast<float>(detourSide_);
+  const float len = glm::length(detourDir_);
+  detourDir_ = len > 1e-3f ? detourDir_ * (3.0f / len) : Vector3(3.0f, 0.0f, 0.0f);
+  detourUntil_ = Time::time + kDetourSeconds;
+  bot.Steer(at + detourDir_);
+  return true;
+}
+
+void Navigator::ThroughGate(Bot& bot, const Vector3& target) {
+  const Vector3 at = bot.HeroPosition();
+  const bool heroBeyond = at.z > kFenceZ;
+  const bool targetBeyond = target.z > kFenceZ;
+  if (heroBeyond == targetBeyond) return bot.Steer(target);
+  // Line up with the gate on this side first, then walk through it.
+  const float side = heroBeyond ? 1.0f : -1.0f;
+  const Vector3 before(0.0f, 0.0f, kFenceZ + side * 1.5f);
+  const Vector3 after(0.0f, 0.0f, kFenceZ - side * 2.5f);
+  const bool lined = std::fabs(at.x) < kGateHalfWidth * 0.6f && std::fabs(at.z - kFenceZ) < 2.0f;
+  bot.Steer(lined ? after : before);
+}
+
+}  // namespace app

@@ -1,0 +1,42 @@
+#pragma once
+// How the autoplay bot walks somewhere further than a straight line takes it: through the gate in
+// the fence between the forges and the camps, and round whatever stands in the way (a station, a
+// rock) by stepping sideways for a moment. One Route call a frame; the bot owns one navigator and
+// a richer one (more fences, bridges to other lands) can take its place with Bot::SetNavigator.
+#include "engine/math/Math.h"
+
+namespace app {
+
+class Bot;
+
+class Navigator {
+ public:
+  // The gate in the fence between the forges and the camps.
+  static constexpr float kFenceZ = 19.0f;
+  static constexpr float kGateHalfWidth = 1.5f;
+  // A walk that has not moved for this long steps sideways for a moment.
+  static constexpr float kBlockedSeconds = 1.0f;
+  static constexpr float kDetourSeconds = 0.8f;
+
+  virtual ~Navigator() = default;
+
+  // Steers the hero one frame's worth towards `target`.
+  virtual void Route(Bot& bot, const engine::Vector3& target);
+
+ protected:
+  // Walks sideways round something in the way when the hero has not moved for a while; true
+  // while it does (the frame's steering is done).
+  bool Detour(Bot& bot, const engine::Vector3& target);
+  // Lines the hero up with the fence's gate when the fence stands between him and `target`.
+  void ThroughGate(Bot& bot, const engine::Vector3& target);
+
+ private:
+  // While walking round something in the way: until when, and which way.
+  float detourUntil_ = 0.0f;
+  engine::Vector3 detourDir_{0.0f};
+  int detourSide_ = 1;
+  float routeCheckAt_ = 0.0f;
+  engine::Vector3 routeCheckPos_{0.0f};
+};
+
+}  // namespace app
