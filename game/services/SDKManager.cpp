@@ -135,6 +135,11 @@ void SDKManager::ShowBannerAd() {
   if (!isDebug) Services(world()).ads().ShowBanner(banner_ID_Android);
 }
 
+bool SDKManager::IsBannerShowing() {
+  const engine::AdMediationStandIn::BannerState* banner = Services(world()).ads().Banner(banner_ID_Android);
+  return mediationReady_ && banner && banner->visible;
+}
+
 void SDKManager::HideBannerAd() { Services(world()).ads().HideBanner(banner_ID_Android); }
 
 // ---- analytics ----

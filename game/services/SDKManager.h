@@ -71,6 +71,8 @@ class SDKManager : public Behaviour {
   void ShowBannerAd();
   void HideBannerAd();
   const std::string& GetBannerID() const { return banner_ID_Android; }
+  // The banner is up: the mediation was ready, it was created and shown, and not hidden since.
+  bool IsBannerShowing();
 
   // ---- level progression and review ----
   void LevelStarted(int currentLevel, int tries);

@@ -1,6 +1,7 @@
 #pragma once
 // The services manager as the shipped boot scene holds it (one interstitial and one rewarded
-// unit, the banner, the reminders), with the advert gate and a starting land.
+// unit, the banner, the reminders), with the advert gate, a starting land and the game screen's
+// banner strip.
 #include <string>
 
 namespace test {
@@ -17,7 +18,9 @@ inline std::string ServicesScene(bool mainLandDiscovered = false) {
       "notificationTitleDay7": "Day 7", "notificationTextDay7": "A week away"}]},
     {"id": "land", "name": "Main Land", "components": [{"type": "LandDynamic", "alreadyDiscovered": )") +
          (mainLandDiscovered ? "true" : "false") + R"(}]},
-    {"id": "ads", "name": "Ads Manager", "components": [{"type": "AdsManager", "mainLand": {"ref": "land"}}]}
+    {"id": "ads", "name": "Ads Manager", "components": [{"type": "AdsManager", "mainLand": {"ref": "land"}}]},
+    {"id": "banner", "name": "Banner", "components": [{"type": "BannerArea", "area": {"ref": "strip"}}],
+     "children": [{"id": "strip", "name": "Banner Area"}]}
   ]})";
 }
 

@@ -73,11 +73,16 @@ TEST_P(ServicesStartUpTest, TheSecondPhaseWaitsForTheMediation) {
   const auto* banner = services.ads().Banner("unit-banner");
   EXPECT_EQ(banner != nullptr && banner->visible, second);
   EXPECT_EQ(SDKManager::instance->IsAdReady("Interstitial"), second);
+  SceneObject& strip = *tw->Find("Banner Area", true);
+  EXPECT_EQ(strip.activeSelf(), second) << "the game screen's banner strip";
   if (second) {
     EXPECT_EQ(banner->background.r, 0.0f);
     EXPECT_EQ(services.social().activations(), 1);
     EXPECT_TRUE(services.attribution().config().sendInBackground);
     EXPECT_EQ(services.attribution().config().appToken, kAttributionToken);
+    SDKManager::instance->HideBannerAd();
+    tw.Step();
+    EXPECT_FALSE(strip.activeSelf());
   } else {
     // Asking for adverts before they exist is harmless.
     SDKManager::instance->ShowAd("Interstitial", {});
