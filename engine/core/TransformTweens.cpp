@@ -1,7 +1,10 @@
 #include "engine/core/TransformTweens.h"
 
+#include <memory>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/run/PathCurve.h"
 #include "engine/run/TweenRunner.h"
 
 namespace engine {
@@ -48,6 +51,24 @@ Tween TweenLocalEulerBy(SceneObject& object, const Vector3& by, float duration) 
       [](Transform& tr, const Vector3& v) { tr.setLocalEulerAngles(v); });
   t.SetRelative(true);
   return t;
+}
+
+Tween TweenPath(SceneObject& object, std::vector<Vector3> points, float duration, bool faceAlong) {
+  Ref<SceneObject> target(object);
+  auto curve = std::make_shared<const PathCurve>(std::move(points));
+  return object.world()
+      .tweens()
+      .Value(object.instanceId(), 0.0f, 1.0f, duration,
+             [target, curve, faceAlong](float t) {
+               if (!target || curve->empty()) return;
+               Transform& tr = target->transform();
+               tr.setPosition(curve->Evaluate(t));
+               if (!faceAlong) return;
+               Vector3 flat = curve->Tangent(t);
+               flat.y = 0.0f;
+               if (glm::length(flat) > 1e-4f) tr.setForward(glm::normalize(flat));
+             })
+      .SetAlive([target] { return static_cast<bool>(target); });
 }
 
 }  // namespace engine

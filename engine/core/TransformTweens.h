@@ -1,6 +1,8 @@
 #pragma once
 // Tweens of an object's transform, owned by the object (World::tweens().Kill(object id) stops
 // them) and dropped safely when the object is destroyed mid-tween.
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/run/Tween.h"
 
@@ -18,5 +20,8 @@ Tween TweenEulerAngles(SceneObject& object, const Vector3& to, float duration);
 // The same about the local axes, by `by` degrees from wherever the object is at the start;
 // with endless loops it keeps spinning (360° per pass is one full turn per pass).
 Tween TweenLocalEulerBy(SceneObject& object, const Vector3& by, float duration);
+// Moves the object's world position along a smooth curve through `points` (world space) at an
+// even speed; with `faceAlong` it turns about the vertical axis to face the way it walks.
+Tween TweenPath(SceneObject& object, std::vector<Vector3> points, float duration, bool faceAlong);
 
 }  // namespace engine

@@ -9,12 +9,15 @@ class Collider;
 class FeedbackPlayer;
 }  // namespace engine
 
+class DialogueSequence;
 class Enemy;
 
 class EnemySightArea : public Behaviour {
  public:
   bool hasDialogue = false;
   Ref<Enemy> enemy;
+  // What the enemy says before it attacks, when it has a dialogue.
+  DialogueSequence* dialogue = nullptr;
   Ref<engine::FeedbackPlayer> feel;
   EventList ontrigger;
 

@@ -189,7 +189,7 @@ TEST(MovementController, TriggerVolumesDecideByTheirTag) {
      "children": [{"id": "openPoint", "position": [0, 0, 3], "rotation": [0, 180, 0]}]},
     {"id": "npc", "name": "Villager", "tag": "NPC", "position": [0, 0, 200], "components": [
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]},
-       {"type": "NPC", "dialogueSpot": {"ref": "spot"}}],
+       {"type": "NPC", "enemiesAround": false, "dialogueSpot": {"ref": "spot"}}],
      "children": [{"id": "spot", "position": [2, 0, 0], "rotation": [0, 270, 0]}]},
     {"id": "plain", "name": "Untagged", "position": [0, 0, 240], "components": [
        {"type": "BoxCollider", "isTrigger": true, "size": [3, 3, 3]}]})";

@@ -1,0 +1,5 @@
+#include "world/QuickDialog.h"
+
+#include "engine/reflect/Reflect.h"
+
+REFLECT_TYPE(QuickDialog, Asset) { t.field("message", &QuickDialog::message); }
