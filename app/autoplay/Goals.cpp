@@ -3,6 +3,8 @@
 #include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GatherGoal.h"
+#include "app/autoplay/OpenChestGoal.h"
+#include "app/autoplay/SanctuaryVisitGoal.h"
 
 namespace app {
 
@@ -11,6 +13,8 @@ namespace app {
 std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   std::vector<std::unique_ptr<BotGoal>> goals;
   goals.push_back(std::make_unique<FightCampsGoal>(bot));
+  goals.push_back(std::make_unique<OpenChestGoal>(bot));
+  goals.push_back(std::make_unique<SanctuaryVisitGoal>(bot));
   goals.push_back(std::make_unique<DungeonVisitGoal>(bot));
   // Last: there is nearly always something to gather.
   goals.push_back(std::make_unique<GatherGoal>(bot));
