@@ -122,6 +122,10 @@ Tween TweenRunner::Value(std::uint64_t targetId, float from, float to, float dur
   return t;
 }
 
+Tween TweenRunner::Timer(float seconds, std::function<void()> done) {
+  return Value(0, 0.0f, 1.0f, seconds, {}).OnComplete(std::move(done));
+}
+
 void TweenRunner::Kill(std::uint64_t targetId, bool complete) {
   if (targetId == 0) return;
   ++busy_;

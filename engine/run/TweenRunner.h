@@ -78,10 +78,14 @@ class TweenRunner {
   // Spherical interpolation along the shorter arc.
   Tween Quat(std::uint64_t targetId, std::function<Quaternion()> get,
              std::function<void(Quaternion)> set, const Quaternion& to, float duration);
-  // From one number to another, handed to onUpdate each frame; also serves as a timer.
+  // From one number to another, handed to onUpdate each frame.
   Tween Value(float from, float to, float duration, std::function<void(float)> onUpdate);
   Tween Value(std::uint64_t targetId, float from, float to, float duration,
               std::function<void(float)> onUpdate);
+  // Calls `done` once `seconds` of game time have passed. It belongs to no object, so it still
+  // fires when whoever started it has been switched off meanwhile (unlike a routine or a delayed
+  // call); SetAlive ties it to a life, SetRealtime to the clock, Kill on the handle stops it.
+  Tween Timer(float seconds, std::function<void()> done);
 
   // Target 0 is nobody: Kill(0) and IsTweening(0) touch no stand-alone tween.
   void Kill(std::uint64_t targetId, bool complete = false);

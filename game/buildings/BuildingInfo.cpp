@@ -181,7 +181,7 @@ void BuildingInfo::Completed() {
     Ref<Transform> banner = completedTxt;
     world().tweens().Kill(banner->sceneObject().instanceId());
     ScaleTo(*banner, Vector3(1.0f), 0.3f).SetEase(Ease::OutBack).SetDelay(0.15f);
-    world().tweens().Value(0.0f, 1.0f, 2.8f, [](float) {}).OnComplete([banner] {
+    world().tweens().Timer(2.8f, [banner] {
       if (banner) ScaleTo(*banner, Vector3(0.0f), 0.3f).SetEase(Ease::InBack);
     });
   }

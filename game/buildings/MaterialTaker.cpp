@@ -210,7 +210,7 @@ void MaterialTaker::StepCompleted() {
     if (store)
       for (size_t i = 0; i < initialAmountNeeded.size(); ++i) store->SaveInt(NeedKey(i), 0);
     Ref<MaterialTaker> self(*this);
-    world().tweens().Value(0.0f, 1.0f, kRearmTime, [](float) {}).OnComplete([self] {
+    world().tweens().Timer(kRearmTime, [self] {
       if (self) self->Rearm();
     });
   }
@@ -237,7 +237,7 @@ void MaterialTaker::Rearm() {
 
 void MaterialTaker::RequestInterstitial() {
   // A timer, not a routine: the owner may switch this object off as the step completes.
-  world().tweens().Value(0.0f, 1.0f, adDelay ? kAdDelay : Time::deltaTime, [](float) {}).OnComplete([] {
+  world().tweens().Timer(adDelay ? kAdDelay : Time::deltaTime, [] {
     if (AdsManager::instance) AdsManager::instance->ShowInterstitial();
   });
 }

@@ -41,11 +41,10 @@ void LevelManager::StartTravel(float _locationChangeDelay, RenderingMode _render
   Ref<LevelManager> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, _locationChangeDelay, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self, _renderingMode, _spawnPos] {
+      .Timer(_locationChangeDelay, [self, _renderingMode, _spawnPos] {
         if (self) self->SpawnPlayerInNewLocation(_renderingMode, _spawnPos);
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 
   if (MovementController* hero = Hero()) hero->SetTargetToGo(false, Vector3(0.0f));
 }

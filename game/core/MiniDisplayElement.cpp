@@ -43,11 +43,10 @@ void MiniDisplayElement::SettleAfter(float seconds) {
   Ref<MiniDisplayElement> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, seconds, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(seconds, [self] {
         if (self) self->updateCanvas = false;
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 void MiniDisplayElement::UpdateElement(int newValue) {

@@ -58,11 +58,10 @@ void Enemy::OnEnable() {
   Ref<Enemy> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, Time::fixedDeltaTime, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(Time::fixedDeltaTime, [self] {
         if (self && self->isActiveAndEnabled()) self->Subscribe();
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 void Enemy::Subscribe() {
@@ -127,11 +126,10 @@ void Enemy::RecieveHit(float _damage, Vector3 hitDirection, float knockback) {
   Ref<Enemy> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, kHitStun, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(kHitStun, [self] {
         if (self) self->chase = true;
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 
   if (hp <= 0.0f) Invoke("Die", kDeathDelay);
 }

@@ -9,11 +9,10 @@ void Trap::Activate(bool on) {
   Ref<Trap> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, startDelay, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self, on] {
+      .Timer(startDelay, [self, on] {
         if (self) self->active = on;
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 engine::Tween Trap::TweenLocalHeight(SceneObject& object, float to, float duration) {

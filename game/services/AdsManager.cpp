@@ -43,7 +43,7 @@ void AdsManager::ShowInterstitial() {
       if (self) self->Hidden(ad);
     });
   RestartCooldown();
-  world().tweens().Value(0.0f, 1.0f, Time::deltaTime * 2.0f, [](float) {}).OnComplete([hero] {
+  world().tweens().Timer(Time::deltaTime * 2.0f, [hero] {
     if (hero) hero->EnableController();
   });
 }

@@ -21,7 +21,7 @@ void Bridge::SetPartsActive(bool active) {
 
 void Bridge::UnlockParts() {
   Ref<Bridge> self(this);
-  world().tweens().Value(0.0f, 1.0f, kUnlockDelay, {}).SetAlive([self] { return static_cast<bool>(self); }).OnComplete([self] {
+  world().tweens().Timer(kUnlockDelay, [self] {
     if (!self) return;
     for (auto& part : self->parts) {
       if (!part) continue;
@@ -30,7 +30,7 @@ void Bridge::UnlockParts() {
         anim->unlocked = true;
       }
     }
-  });
+  }).SetAlive([self] { return static_cast<bool>(self); });
 }
 
 REFLECT_TYPE(Bridge, Behaviour) {

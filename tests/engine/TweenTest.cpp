@@ -149,6 +149,27 @@ TEST_F(TweenTest, ATweenWhoseTargetDiedIsDroppedSilently) {
   EXPECT_EQ(completed, 0);
 }
 
+TEST_F(TweenTest, ATimerFiresOnceAfterItsTimeUnlessItsLifeEndsOrItIsKilled) {
+  int plain = 0, tied = 0, killed = 0;
+  bool alive = true;
+  tweens.Timer(0.5f, [&] { ++plain; });
+  tweens.Timer(0.5f, [&] { ++tied; }).SetAlive([&] { return alive; });
+  Tween stopped = tweens.Timer(0.5f, [&] { ++killed; });
+  // A timer belongs to no target: killing every tween of a target leaves it running.
+  tweens.Kill(kA);
+  Frames(3, 0.125f);
+  EXPECT_EQ(plain + tied + killed, 0) << "0.375 s of 0.5 s";
+  stopped.Kill();
+  alive = false;
+  Frames(1, 0.125f);
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(tied, 0);
+  EXPECT_EQ(killed, 0);
+  Frames(10);
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, RealtimeTweensRunWhileGameTimeIsStopped) {
   float menu = 0.0f;
   float world = 0.0f;
