@@ -37,10 +37,10 @@ bool AdvertCard::Tap(engine::AdMediationStandIn& ads, engine::Vector2 point, eng
   return true;
 }
 
-void AdvertCard::Draw(engine::AdMediationStandIn& ads, ImDrawList& list, const ImGuiIO& io) {
+void AdvertCard::Draw(engine::AdMediationStandIn& ads, ImDrawList& list, ImVec2 displaySize) {
   const auto showing = ads.Showing();
   if (!showing) return;
-  const engine::Vector2 size(io.DisplaySize.x, io.DisplaySize.y);
+  const engine::Vector2 size(displaySize.x, displaySize.y);
   const Layout l = LayoutFor(size);
   list.AddRectFilled(Im(l.card.min), Im(l.card.max), IM_COL32(14, 18, 28, 250));
   list.AddRectFilled(Im(l.click.min), Im(l.click.max), IM_COL32(242, 163, 58, 255), 18.0f);
@@ -59,8 +59,6 @@ void AdvertCard::Draw(engine::AdMediationStandIn& ads, ImDrawList& list, const I
     list.AddLine(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), IM_COL32(20, 20, 20, 255), 3.0f);
     list.AddLine(ImVec2(c.x - r, c.y + r), ImVec2(c.x + r, c.y - r), IM_COL32(20, 20, 20, 255), 3.0f);
   }
-  if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
-    Tap(ads, engine::Vector2(io.MousePos.x, io.MousePos.y), size);
 }
 
 }  // namespace app

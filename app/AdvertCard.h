@@ -26,8 +26,8 @@ class AdvertCard {
   // A tap at `point` while an advert shows: the close button closes it (when allowed), the click
   // area clicks it. Returns whether the tap landed on the card.
   static bool Tap(engine::AdMediationStandIn& ads, engine::Vector2 point, engine::Vector2 size);
-  // Draws the card over everything and hands it this frame's tap, if any.
-  static void Draw(engine::AdMediationStandIn& ads, ImDrawList& list, const ImGuiIO& io);
+  // Draws the card over everything on a screen of `size`; the window hands it the taps.
+  static void Draw(engine::AdMediationStandIn& ads, ImDrawList& list, ImVec2 size);
 };
 
 }  // namespace app

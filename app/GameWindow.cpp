@@ -237,6 +237,11 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
     world.store().Flush();
     if (quit) *quit = true;
   };
+  // A showing advert covers the game: the fingers and buttons held let go as it comes up, and until
+  // it closes taps and clicks reach only the card.
+  const bool advert = world.GetSystem<engine::ServiceSystem>().ads().Showing().has_value();
+  if (advert && !advertShown_) input_->ReleasePointers();
+  advertShown_ = advert;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (imguiSdl_) ImGui_ImplSDL2_ProcessEvent(&e);
@@ -300,8 +305,27 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
                          e.type == SDL_MOUSEWHEEL;
     const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
     if ((pointer && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard)) continue;
+    const bool finger = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
+    if (advert && (pointer || finger)) {
+      TapAdvert(world, e);
+      continue;
+    }
     input_->Handle(e, Space());
   }
+}
+
+void GameWindow::TapAdvert(engine::World& world, const SDL_Event& e) {
+  // The card is laid out in window points, as the interface is drawn.
+  const PointerSpace space = Space();
+  const engine::Vector2 size(static_cast<float>(space.windowWidth), static_cast<float>(space.windowHeight));
+  engine::Vector2 point;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+    point = engine::Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+  else if (e.type == SDL_FINGERDOWN)
+    point = engine::Vector2(e.tfinger.x * size.x, e.tfinger.y * size.y);
+  else
+    return;
+  AdvertCard::Tap(world.GetSystem<engine::ServiceSystem>().ads(), point, size);
 }
 
 bool GameWindow::EnsureFramebuffer() {
@@ -354,7 +378,7 @@ void GameWindow::Render(engine::World& world) {
                  engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
   if (overlay_) overlay_(world);
   // A showing advert covers everything, the developer overlay too.
-  AdvertCard::Draw(world.GetSystem<engine::ServiceSystem>().ads(), *ImGui::GetForegroundDrawList(), io);
+  AdvertCard::Draw(world.GetSystem<engine::ServiceSystem>().ads(), *ImGui::GetForegroundDrawList(), io.DisplaySize);
   ImGui::Render();
   imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -80,6 +80,8 @@ class GameWindow {
   void Fail(std::string* error, const std::string& why);
   void UpdateScreen();
   void Pause(engine::World& world);
+  // A tap or click while an advert card shows goes to the card.
+  void TapAdvert(engine::World& world, const SDL_Event& e);
   void SetPaused(engine::World& world, bool paused);
   bool EnsureFramebuffer();
   void ReleaseFramebuffer();
@@ -97,6 +99,7 @@ class GameWindow {
   bool audioEnabled_ = true;
   bool audioUnavailable_ = false;  // no device opened once: not tried again
   bool paused_ = false;
+  bool advertShown_ = false;  // an advert card covered the game at the last events
   bool fullscreen_ = false;
   bool rendered_ = false;
   int swapInterval_ = -1;  // as last asked of the driver; -1 before the first frame

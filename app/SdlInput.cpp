@@ -171,6 +171,8 @@ bool SdlInput::Handle(const SDL_Event& e, const PointerSpace& space) {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
       const int button = MouseButton(e.button.button);
       if (button < 0) return true;
+      // A release whose press the game never had (it went to a card over the game) is dropped.
+      if (e.type == SDL_MOUSEBUTTONUP && !heldButtons_.count(button)) return true;
       Event at{Event::Kind::MousePosition};
       at.position = mousePoint(e.button.x, e.button.y);
       queue_.push_back(at);
@@ -228,6 +230,19 @@ bool SdlInput::Handle(const SDL_Event& e, const PointerSpace& space) {
 }
 
 void SdlInput::ReleaseAll() {
+  ReleaseFingers();
+  const std::set<KeyCode> keys = heldKeys_;
+  for (KeyCode k : keys) Key(k, false);
+  ReleaseButtons();
+  Stick(0.0f, 0.0f);
+}
+
+void SdlInput::ReleasePointers() {
+  ReleaseFingers();
+  ReleaseButtons();
+}
+
+void SdlInput::ReleaseFingers() {
   for (const auto& [key, id] : fingers_) {
     Event ev{Event::Kind::Touch};
     ev.id = id;
@@ -237,8 +252,9 @@ void SdlInput::ReleaseAll() {
   }
   fingers_.clear();
   fingerPositions_.clear();
-  const std::set<KeyCode> keys = heldKeys_;
-  for (KeyCode k : keys) Key(k, false);
+}
+
+void SdlInput::ReleaseButtons() {
   for (int b : heldButtons_) {
     Event ev{Event::Kind::MouseButton};
     ev.id = b;
@@ -246,7 +262,6 @@ void SdlInput::ReleaseAll() {
     queue_.push_back(ev);
   }
   heldButtons_.clear();
-  Stick(0.0f, 0.0f);
 }
 
 void SdlInput::Flush(engine::InputSink& sink) {

@@ -42,8 +42,9 @@ int RunWindow(const Options& options, const std::string& savePath) {
   const bool screenshot = !options.screenshot.empty();
   // A screenshot is a picture of one reproducible run; a player's game follows the clock.
   auto world = CreateWorld(options, savePath, screenshot ? Timing::FixedStep : Timing::RealTime);
-  // A person closes adverts in the window; nothing closes them by itself.
-  world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
+  // A person closes adverts in the window; nothing closes them by itself. The bot cannot reach
+  // the card, so while it plays the card closes itself after the set time, as headless.
+  if (!options.autoplay) world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   window.Attach(*world);
   if (!LoadStartScene(*world, options)) return 2;
   // With --autoplay the bot plays in the window too, printing what it does; a player's fingers or

@@ -1,8 +1,16 @@
 // The advert card the window draws: taps on it close or click the showing advert, and once an
-// interstitial is closed the game carries on with a fresh cool-down.
+// interstitial is closed the game carries on with a fresh cool-down. In the window, taps and
+// clicks reach only the card while it shows and the game again once it has closed.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app/AdvertCard.h"
+#include "app/GameWindow.h"
+#include "engine/input/Input.h"
 #include "engine/sdk/ServiceSystem.h"
 #include "game/services/ServiceFixtures.h"
 #include "services/AdsManager.h"
@@ -61,6 +69,112 @@ TEST(AdvertCard, ARewardedVideoCanBeClosedEarlyForNoReward) {
   tw.Advance(1.0f);
   EXPECT_FALSE(services.ads().Showing().has_value());
   EXPECT_EQ(rewards, 0);
+}
+
+// ---- in the window ----
+
+class AdvertCardWindow : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 360, kHeight = 640;
+
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // the GL driver's own allocations
+#endif
+    std::string error;
+    if (!window.Open(kWidth, kHeight, "advert test", &error, false)) GTEST_SKIP() << error;
+    window.SetAudioEnabled(false);
+    window.Attach(tw.world());
+    services.hub().timing().autoCloseAfter.reset();  // as in the window: a person closes it
+    tw.LoadScene(test::ServicesScene());
+    Frame(2.0f);
+  }
+  void TearDown() override {
+    window.Close();
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+  // One window frame as the game runs them: events, a step, the picture.
+  void Frame(float seconds = 0.0f) {
+    const float end = engine::Time::time + seconds;
+    do {
+      window.PumpEvents(tw.world(), &quit);
+      tw.Step();
+      window.Render(tw.world());
+    } while (engine::Time::time < end);
+  }
+  void Mouse(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Frame();
+  }
+  void Finger(float x, float y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Frame();
+  }
+
+  test::TestWorld tw;
+  engine::ServiceSystem& services = tw->GetSystem<engine::ServiceSystem>();
+  app::GameWindow window;
+  bool quit = false;
+};
+
+TEST_F(AdvertCardWindow, TapsReachOnlyTheCardWhileItShowsAndTheGameAgainOnceItCloses) {
+  engine::AdMediationStandIn& ads = services.ads();
+  // Held as the card comes up: the game is told the button and the finger were let go.
+  Mouse(100, 300, true);
+  Finger(0.5f, 0.8f, true);
+  ASSERT_TRUE(engine::Input::GetMouseButton(0));
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  AdsManager::instance->ShowInterstitial();
+  ASSERT_TRUE(ads.Showing().has_value());
+  Frame();
+  EXPECT_FALSE(engine::Input::GetMouseButton(0));
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
+  Frame();
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  Mouse(100, 300, false);
+  EXPECT_FALSE(engine::Input::GetMouseButtonUp(0)) << "a release the game never pressed";
+  Finger(0.5f, 0.8f, false);
+
+  // A click and a tap on the card do not reach the game; the close button waits for the countdown.
+  const app::AdvertCard::Layout layout = app::AdvertCard::LayoutFor({float(kWidth), float(kHeight)});
+  const engine::Vector2 close = Centre(layout.close), click = Centre(layout.click);
+  Mouse(int(click.x), int(click.y), true);
+  EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+  Mouse(int(click.x), int(click.y), false);
+  Frame(0.1f);
+  EXPECT_TRUE(tw.log().Contains("Ad clciked: Interstitial"));
+  Finger(close.x / kWidth, close.y / kHeight, true);
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  Finger(close.x / kWidth, close.y / kHeight, false);
+  EXPECT_TRUE(ads.Showing().has_value()) << "closed before its countdown";
+
+  Frame(services.hub().timing().advertSeconds);
+  Finger(close.x / kWidth, close.y / kHeight, true);
+  EXPECT_FALSE(ads.Showing().has_value());
+  Finger(close.x / kWidth, close.y / kHeight, false);
+  Frame(0.5f);
+  EXPECT_TRUE(tw.log().Contains("Ad Hidden: Interstitial"));
+
+  // The game has its pointer back.
+  Mouse(100, 300, true);
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+  Mouse(100, 300, false);
+  EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
 }
 
 }  // namespace
