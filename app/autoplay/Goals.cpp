@@ -3,6 +3,7 @@
 #include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GatherGoal.h"
+#include "app/autoplay/LootPileGoal.h"
 #include "app/autoplay/OpenChestGoal.h"
 #include "app/autoplay/SanctuaryVisitGoal.h"
 
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   goals.push_back(std::make_unique<OpenChestGoal>(bot));
   goals.push_back(std::make_unique<SanctuaryVisitGoal>(bot));
   goals.push_back(std::make_unique<DungeonVisitGoal>(bot));
+  goals.push_back(std::make_unique<LootPileGoal>(bot));
   // Last: there is nearly always something to gather.
   goals.push_back(std::make_unique<GatherGoal>(bot));
   return goals;

@@ -1,0 +1,79 @@
+// Rewarded loot in the shipped world: a pile at every land's kept spot, the advert gate told by
+// the first camp whether the player is new, and the bot walking onto the first island's wood pile
+// to watch the rewarded video it offers, paid in full.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "core/MaterialManager.h"
+#include "engine/sdk/ServiceSystem.h"
+#include "services/AdsManager.h"
+#include "ShippedWorld.h"
+#include "support/TestWorld.h"
+#include "world/Land.h"
+#include "world/LandDynamic.h"
+#include "world/RVMapLoot.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& what) {
+  for (const auto& l : lines)
+    if (l.find(what) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(MapLoot, EveryLandBeyondTheFirstHoldsAPileAtItsKeptSpotAndTheFirstCampTellsANewPlayer) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  for (Land* land : tw->FindAll<Land>(true)) {
+    if (land->landID == 0) continue;
+    SCOPED_TRACE(land->sceneObject().name());
+    ASSERT_TRUE(land->pivot);
+    bool found = false;
+    for (RVMapLoot* pile : tw->FindAll<RVMapLoot>(true)) {
+      if (pile->transform().parent() != land->pivot.get()) continue;
+      found = true;
+      EXPECT_EQ(pile->transform().localPosition(), Vector3(-10.0f, 0.0f, 10.0f));
+      EXPECT_TRUE(pile->hp || (pile->material && pile->amount >= 10)) << "a pile that pays something";
+    }
+    EXPECT_TRUE(found);
+  }
+  ASSERT_TRUE(AdsManager::instance->mainLand);
+  EXPECT_EQ(AdsManager::instance->mainLand->landID, 1);
+  EXPECT_FALSE(AdsManager::instance->mainLand->IsUnlocked()) << "a new save: the first interstitial may come at once";
+}
+
+TEST(MapLoot, TheBotWatchesARewardedVideoAtTheWoodPileAndIsPaidItsAmount) {
+  test::TestWorldOptions options;
+  options.seed = 3;
+  test::TestWorld tw(std::move(options));
+  ASSERT_TRUE(e2e::Boot(tw));
+  engine::ServiceSystem& services = tw->GetSystem<engine::ServiceSystem>();
+  std::vector<std::string> lines;
+  app::Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+  for (int f = 0; f < 60 * 60 && !Has(lines, "watched a rewarded video"); ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  EXPECT_TRUE(Has(lines, "watching a rewarded video at Wood Loot")) << Joined(lines);
+  EXPECT_TRUE(Has(lines, "watched a rewarded video at Wood Loot: +50 Wood")) << Joined(lines);
+  EXPECT_EQ(services.hub().calls().Count("ads", "Show"), 1);
+  EXPECT_TRUE(services.hub().calls().Mentions("placement=Material Reward"));
+  RVMapLoot* pile = nullptr;
+  for (RVMapLoot* p : tw->FindAll<RVMapLoot>(true))
+    if (p->sceneObject().name() == "Wood Loot") pile = p;
+  ASSERT_NE(pile, nullptr);
+  EXPECT_FALSE(pile->canAppearNow()) << "resting after its reward";
+  EXPECT_FALSE(pile->pivot->activeSelf());
+}
