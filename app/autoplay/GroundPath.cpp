@@ -15,8 +15,9 @@ constexpr float kRayStart = 0.5f;
 constexpr float kRayLength = 2.0f;
 }  // namespace
 
-bool GroundPath::Walkable(const Bot& bot, const Vector3& target) {
-  const Vector3 from = bot.HeroPosition();
+bool GroundPath::Walkable(const Bot& bot, const Vector3& target) { return Walkable(bot.HeroPosition(), target); }
+
+bool GroundPath::Walkable(const Vector3& from, const Vector3& target) {
   if (std::abs(target.y - from.y) > kSameFloor) return false;
   const float length = Bot::Flat(from, target);
   const int steps = static_cast<int>(std::ceil(length / kStep));

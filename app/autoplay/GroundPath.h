@@ -15,6 +15,8 @@ class GroundPath {
   // Further up or down than this is another floor (an interior below the world).
   static constexpr float kSameFloor = 3.0f;
 
+  static bool Walkable(const engine::Vector3& from, const engine::Vector3& to);
+  // From where the hero stands.
   static bool Walkable(const Bot& bot, const engine::Vector3& target);
 };
 

@@ -1,10 +1,14 @@
 #include "app/autoplay/OpenChestGoal.h"
 
+#include <cmath>
 #include <limits>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/GroundPath.h"
+#include "buildings/Entrance.h"
 #include "core/LevelManager.h"
+#include "core/RenderingManager.h"
 #include "core/SaveManager.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
@@ -19,19 +23,37 @@ using engine::Vector3;
 
 namespace app {
 
-bool OpenChestGoal::Wants(float) {
+namespace {
+
+bool SameFloor(const Vector3& a, const Vector3& b) { return std::abs(a.y - b.y) <= GroundPath::kSameFloor; }
+
+}  // namespace
+
+bool OpenChestGoal::Wants(float now) {
   Chest* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
+  Entrance* bestDoor = nullptr;
+  float bestWay = std::numeric_limits<float>::max();
   const Vector3 at = bot_.HeroPosition();
   for (Chest* chest : bot_.world().FindAll<Chest>()) {
     if (!Worth(*chest)) continue;
-    const float d = Bot::Flat(chest->transform().position(), at);
-    if (d < bestD) {
-      bestD = d;
+    const Vector3 to = chest->transform().position();
+    float way = Bot::Flat(to, at);
+    Entrance* door = nullptr;
+    if (!GroundPath::Walkable(bot_, to)) {
+      // Interiors wait for the end of the peaceful start, as the dungeon visit does: a timed
+      // gate strikes the hero when its countdown runs out, even once he is back outside.
+      if (now < DungeonVisitGoal::kVisitAt) continue;
+      door = DoorTo(*chest, way);
+      if (!door) continue;
+    }
+    if (way < bestWay) {
+      bestWay = way;
       best = chest;
+      bestDoor = door;
     }
   }
   chest_ = best;
+  door_ = bestDoor;
   return best != nullptr;
 }
 
@@ -40,7 +62,7 @@ bool OpenChestGoal::Worth(Chest& chest) const {
   if (chest.currentlyOpen || bot_.Shunned(&chest)) return false;
   SaveManager* store = LevelManager::Store();
   if (store && store->LoadInt(Chest::kKeyPrefix + chest.chestId) != 0) return false;
-  return !Guarded(chest) && GroundPath::Walkable(bot_, chest.transform().position());
+  return !Guarded(chest);
 }
 
 bool OpenChestGoal::Guarded(const Chest& chest) const {
@@ -50,34 +72,144 @@ bool OpenChestGoal::Guarded(const Chest& chest) const {
   return false;
 }
 
+Entrance* OpenChestGoal::DoorTo(const Chest& chest, float& way) const {
+  const Vector3 at = bot_.HeroPosition();
+  const Vector3 to = chest.transform().position();
+  Entrance* best = nullptr;
+  float bestWay = std::numeric_limits<float>::max();
+  for (Entrance* e : bot_.world().FindAll<Entrance>()) {
+    if (e->interiorRenderingMode == RenderingMode::Outside || !e->destination || bot_.Shunned(e)) continue;
+    const Vector3 door = e->transform().position();
+    const Vector3 inside = e->destination->position();
+    if (!SameFloor(inside, to)) continue;
+    const float length = Bot::Flat(door, at) + Bot::Flat(inside, to);
+    if (length >= bestWay || !GroundPath::Walkable(bot_, door) || !GroundPath::Walkable(inside, to)) continue;
+    if (!e->GetEntranceUnlocked()) continue;
+    bestWay = length;
+    best = e;
+  }
+  way = bestWay;
+  return best;
+}
+
 void OpenChestGoal::Start() {
-  openedAt_ = -1.0f;
   ownedBefore_ = Owned();
-  bot_.Print("walking to " + chest_->sceneObject().name());
+  throughDoor_ = door_ != nullptr;
+  SetPhase(throughDoor_ ? Phase::ToDoor : Phase::ToChest);
+  bot_.Print("walking to " + chest_->sceneObject().name() + (throughDoor_ ? " through " + door_->entranceName : ""));
+}
+
+void OpenChestGoal::Stop() {
+  chest_.reset();
+  door_.reset();
+}
+
+const char* OpenChestGoal::Activity() const {
+  switch (phase_) {
+    case Phase::ToDoor: return "walking to a door to a chest";
+    case Phase::ToChest: return "walking to a chest";
+    case Phase::Prize: return "taking a chest's prize";
+    case Phase::ToExit: return "leaving with a chest's prize";
+    case Phase::ClearDoor: return "stepping off a doorstep";
+  }
+  return Name();
+}
+
+void OpenChestGoal::SetPhase(Phase phase) {
+  phase_ = phase;
+  phaseStarted_ = Time::time;
+  bot_.RestartProgress();
 }
 
 BotGoal::Status OpenChestGoal::Tick() {
+  switch (phase_) {
+    case Phase::ToDoor: return ToDoor();
+    case Phase::ToChest: return ToChest();
+    case Phase::Prize:
+      if (Time::time - phaseStarted_ < kPrizeSeconds) return Status::Running;
+      ReportPrize();
+      if (!throughDoor_) return Status::Done;
+      SetPhase(Phase::ToExit);
+      return Status::Running;
+    case Phase::ToExit: return ToExit();
+    case Phase::ClearDoor: return ClearDoor();
+  }
+  return Status::Failed;
+}
+
+BotGoal::Status OpenChestGoal::ToDoor() {
+  Chest* chest = chest_.get();
+  Entrance* door = door_.get();
+  if (!chest) return Status::Failed;
+  if (SameFloor(bot_.HeroPosition(), chest->transform().position())) {
+    bot_.StopHero();
+    SetPhase(Phase::ToChest);
+    return Status::Running;
+  }
+  if (!door || bot_.Stuck()) {
+    if (door) bot_.Shun(door);
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  const Vector3 target = door->transform().position();
+  bot_.Route(target);
+  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  return Status::Running;
+}
+
+BotGoal::Status OpenChestGoal::ToChest() {
   Chest* chest = chest_.get();
   if (!chest) return Status::Failed;
-  if (openedAt_ >= 0.0f) {
-    if (Time::time - openedAt_ < kPrizeSeconds) return Status::Running;
-    ReportPrize();
-    return Status::Done;
-  }
   if (chest->currentlyOpen) {
     bot_.StopHero();
-    openedAt_ = Time::time;
+    SetPhase(Phase::Prize);
     bot_.Print("opened " + chest->sceneObject().name());
     return Status::Running;
   }
   if (bot_.Stuck() || Guarded(*chest)) {
     bot_.Shun(chest);
     bot_.StopHero();
-    return Status::Failed;
+    if (!throughDoor_) return Status::Failed;
+    SetPhase(Phase::ToExit);
+    return Status::Running;
   }
   const Vector3 target = chest->transform().position();
   bot_.Route(target);
   bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  return Status::Running;
+}
+
+BotGoal::Status OpenChestGoal::ToExit() {
+  if (RenderingManager::instance && RenderingManager::instance->renderingMode == RenderingMode::Outside) {
+    bot_.StopHero();
+    SetPhase(Phase::ClearDoor);
+    return Status::Running;
+  }
+  if (Time::time - phaseStarted_ > kExitLimit) {
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  const Vector3 at = bot_.HeroPosition();
+  Entrance* exit = nullptr;
+  for (Entrance* e : bot_.world().FindAll<Entrance>()) {
+    if (e->interiorRenderingMode != RenderingMode::Outside || !SameFloor(e->transform().position(), at)) continue;
+    if (!exit || Bot::Flat(e->transform().position(), at) < Bot::Flat(exit->transform().position(), at)) exit = e;
+  }
+  if (exit) bot_.Route(exit->transform().position());
+  return Status::Running;
+}
+
+BotGoal::Status OpenChestGoal::ClearDoor() {
+  Entrance* door = door_.get();
+  if (!door) return Status::Done;
+  const Vector3 side = door->transform().position() + Vector3(kClearSide, 0.0f, 0.0f);
+  const float d = Bot::Flat(side, bot_.HeroPosition());
+  if (d < 0.8f || bot_.Stuck()) {
+    bot_.StopHero();
+    return Status::Done;
+  }
+  bot_.Steer(side);
+  bot_.Approached(d);
   return Status::Running;
 }
 

@@ -30,7 +30,8 @@ TEST(WorldTravel, TheBotVisitsTheCryptAndComesBackOutWithTheGateShutBehindIt) {
     tw.Step();
     bot.Tick();
   }
-  EXPECT_TRUE(Said(lines, "walking to Old Crypt"));
+  // Either to look in, or first for the chest at its far end.
+  EXPECT_TRUE(Said(lines, "walking to Old Crypt") || Said(lines, "through Old Crypt"));
   EXPECT_TRUE(Said(lines, "travelled to a dungeon"));
   EXPECT_TRUE(Said(lines, "travelled to outside"));
   ASSERT_NE(RenderingManager::instance, nullptr);
