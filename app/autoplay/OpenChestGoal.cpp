@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/GroundPath.h"
 #include "buildings/Entrance.h"
 #include "core/LevelManager.h"
-#include "core/RenderingManager.h"
 #include "core/SaveManager.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
@@ -180,7 +180,7 @@ BotGoal::Status OpenChestGoal::ToChest() {
 }
 
 BotGoal::Status OpenChestGoal::ToExit() {
-  if (RenderingManager::instance && RenderingManager::instance->renderingMode == RenderingMode::Outside) {
+  if (Doors::Showing(RenderingMode::Outside)) {
     bot_.StopHero();
     SetPhase(Phase::ClearDoor);
     return Status::Running;
@@ -189,13 +189,7 @@ BotGoal::Status OpenChestGoal::ToExit() {
     bot_.StopHero();
     return Status::Failed;
   }
-  const Vector3 at = bot_.HeroPosition();
-  Entrance* exit = nullptr;
-  for (Entrance* e : bot_.world().FindAll<Entrance>()) {
-    if (e->interiorRenderingMode != RenderingMode::Outside || !SameFloor(e->transform().position(), at)) continue;
-    if (!exit || Bot::Flat(e->transform().position(), at) < Bot::Flat(exit->transform().position(), at)) exit = e;
-  }
-  if (exit) bot_.Route(exit->transform().position());
+  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Route(exit->transform().position());
   return Status::Running;
 }
 

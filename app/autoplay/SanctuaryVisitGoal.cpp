@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
 #include "buildings/Entrance.h"
 #include "core/LevelManager.h"
-#include "core/RenderingManager.h"
 #include "engine/core/World.h"
 #include "engine/run/Time.h"
 #include "world/Relic.h"
@@ -16,14 +16,6 @@ using engine::Time;
 using engine::Vector3;
 
 namespace app {
-
-namespace {
-
-bool Shows(RenderingMode mode) {
-  return RenderingManager::instance && RenderingManager::instance->renderingMode == mode;
-}
-
-}  // namespace
 
 bool SanctuaryVisitGoal::Unseen(std::string& relic, Vector3& pedestal) const {
   if (!LevelManager::instance || !LevelManager::instance->relicManager) return false;
@@ -38,7 +30,7 @@ bool SanctuaryVisitGoal::Unseen(std::string& relic, Vector3& pedestal) const {
 }
 
 bool SanctuaryVisitGoal::Wants(float now) {
-  if (now < nextLook_ || !Shows(RenderingMode::Outside)) return false;
+  if (now < nextLook_ || !Doors::Showing(RenderingMode::Outside)) return false;
   nextLook_ = now + kLookEvery;
   if (!Unseen(relic_, pedestal_)) return false;
   const Vector3 at = bot_.HeroPosition();
@@ -83,7 +75,7 @@ BotGoal::Status SanctuaryVisitGoal::Tick() {
   if (Time::time - started_ > kVisitLimit) {
     bot_.StopHero();
     seen_.insert(relic_);  // not again this run
-    if (Shows(RenderingMode::Outside)) return Status::Failed;
+    if (Doors::Showing(RenderingMode::Outside)) return Status::Failed;
     return Status::Running;  // lost inside: wait for whatever brings the hero out
   }
   switch (phase_) {
@@ -103,7 +95,7 @@ BotGoal::Status SanctuaryVisitGoal::Tick() {
 }
 
 BotGoal::Status SanctuaryVisitGoal::ToDoor() {
-  if (Shows(RenderingMode::Sanctuary)) {
+  if (Doors::Showing(RenderingMode::Sanctuary)) {
     bot_.StopHero();
     SetPhase(Phase::ToPedestal);
     return Status::Running;
@@ -133,17 +125,11 @@ BotGoal::Status SanctuaryVisitGoal::ToPedestal() {
 }
 
 BotGoal::Status SanctuaryVisitGoal::ToExit() {
-  if (Shows(RenderingMode::Outside)) {
+  if (Doors::Showing(RenderingMode::Outside)) {
     bot_.StopHero();
     return Status::Done;
   }
-  const Vector3 at = bot_.HeroPosition();
-  Entrance* exit = nullptr;
-  for (Entrance* e : bot_.world().FindAll<Entrance>()) {
-    if (e->interiorRenderingMode != RenderingMode::Outside) continue;
-    if (!exit || Bot::Flat(e->transform().position(), at) < Bot::Flat(exit->transform().position(), at)) exit = e;
-  }
-  if (exit) bot_.Steer(exit->transform().position());
+  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Steer(exit->transform().position());
   return Status::Running;
 }
 
