@@ -1,11 +1,13 @@
 #include "app/autoplay/Goals.h"
 
+#include "app/autoplay/CollectGeneratorGoal.h"
 #include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GatherGoal.h"
 #include "app/autoplay/LootPileGoal.h"
 #include "app/autoplay/OpenChestGoal.h"
 #include "app/autoplay/SanctuaryVisitGoal.h"
+#include "app/autoplay/TalkGoal.h"
 
 namespace app {
 
@@ -13,11 +15,14 @@ namespace app {
 // A new goal is one line here (and its include above).
 std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   std::vector<std::unique_ptr<BotGoal>> goals;
+  // First: while a conversation is on screen nothing else can move the hero.
+  goals.push_back(std::make_unique<TalkGoal>(bot));
   goals.push_back(std::make_unique<FightCampsGoal>(bot));
   goals.push_back(std::make_unique<OpenChestGoal>(bot));
   goals.push_back(std::make_unique<SanctuaryVisitGoal>(bot));
   goals.push_back(std::make_unique<DungeonVisitGoal>(bot));
   goals.push_back(std::make_unique<LootPileGoal>(bot));
+  goals.push_back(std::make_unique<CollectGeneratorGoal>(bot));
   // Last: there is nearly always something to gather.
   goals.push_back(std::make_unique<GatherGoal>(bot));
   return goals;

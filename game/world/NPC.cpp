@@ -22,6 +22,11 @@ void NPC::Start() {
   }
 }
 
+bool NPC::CanTalk() const {
+  const engine::Collider* area = dialogueArea.get();
+  return area && area->enabled() && sceneObject().activeInHierarchy() && transform().localScale().y > 0.0f;
+}
+
 void NPC::CheckIfEnemiesAround() {
   SaveManager* store = LevelManager::Store();
   if (store && store->CheckIfKeyExist(npcName)) return;

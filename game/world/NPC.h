@@ -30,6 +30,8 @@ class NPC : public Behaviour {
   Transform* GetDialogueSpot() const { return dialogueSpot.get(); }
   // The unique name: the key of its revealed flag and the start of its quest keys.
   const std::string& NpcName() const { return npcName; }
+  // Revealed, and walking into it now would start a conversation.
+  bool CanTalk() const;
 
   virtual void CheckIfEnemiesAround();
   virtual void CheckIfCompleted(bool _tooltip) {}

@@ -26,9 +26,10 @@ namespace {
 
 // A quest giver of `type` at (10, 0, 10): talk area on his root, dialogue spot 2 in front, the
 // quest's taker 3 to his side, a tooltip template and the marker. `extra` adds his fields.
-std::string Giver(const std::string& type, const std::string& name, const std::string& extra) {
+std::string Giver(const std::string& type, const std::string& name, const std::string& extra, bool areaOpen = true) {
   return R"({"id": "giver", "name": ")" + name + R"(", "tag": "NPC", "position": [10, 0, 10], "components": [
-       {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3], "center": [0, 1, 0]},
+       {"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3], "center": [0, 1, 0], "enabled": )" +
+         (areaOpen ? "true" : "false") + R"(},
        {"type": ")" + type + R"(", "name": ")" + name + R"(", "dialogueArea": {"ref": "giver"},
         "dialogueSpot": {"ref": "spot"}, "exclamation": {"ref": "mark"}, "anim": {"ref": "model"},
         "dialogueSequences": ["DialogueSequence/MartaGive", "DialogueSequence/MartaThanks"],
@@ -213,7 +214,8 @@ namespace {
 std::string HomelessScene() {
   return QuestScene(Giver("HomelessNPC", "Tobin",
                           R"(, "enemiesAround": false, "tree": {"ref": "tree"}, "path": {"ref": "route"},
-                              "pathPoints": [[0, 0, 0], [2, 0, -6], [1, 0, -14]])"),
+                              "pathPoints": [[0, 0, 0], [2, 0, -6], [1, 0, -14]])",
+                          false),
                     R"(, {"id": "tree", "name": "His Tree", "position": [12, 0, 10]},
                         {"id": "route", "name": "Route"})");
 }
@@ -228,6 +230,9 @@ TEST(HomelessNPC, WalksOnlyAfterHisTreeFallsAndOffersHisQuestAtTheEndAfterAResta
     auto* tobin = static_cast<HomelessNPC*>(q.giver);
     EXPECT_FALSE(q.Shown("Mark")) << "no marker while he sits";
     EXPECT_EQ(q.tw->Find("Model")->GetComponent<engine::Animator>()->GetCurrentStateName(0), "Sit");
+    q.Walk(Vector3(10, 0, 10));
+    EXPECT_FALSE(DialogueSystem::instance->Talking()) << "nothing to say while he sits";
+    q.Walk(Vector3(0, 0, -20));
     q.tw.Advance(5.0f);
     EXPECT_EQ(tobin->transform().position(), Vector3(10, 0, 10)) << "he sits until the tree falls";
 

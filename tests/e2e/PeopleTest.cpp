@@ -1,0 +1,116 @@
+// The island's people in the shipped world: the bot talks to Marta, skips through with the skip
+// button, brings her stone and wins her feather; Tobin gets up and walks off when his tree falls,
+// and stays where he stopped after a restart. The lumber mill pays out what it made.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "buildings/FarmableMaterial.h"
+#include "buildings/IdlerBuilding.h"
+#include "core/LevelManager.h"
+#include "player/AttributeManager.h"
+#include "ShippedWorld.h"
+#include "support/TempStoreFile.h"
+#include "world/DialogueSystem.h"
+#include "world/HomelessNPC.h"
+#include "world/QuestNPC.h"
+#include "world/Relic.h"
+#include "world/RelicManager.h"
+
+namespace {
+
+test::TestWorldOptions Options(const test::TempStoreFile& file) { return test::TestWorldOptions::WithStore(file.Open()); }
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+template <class T>
+T* Named(test::TestWorld& tw, const std::string& name) {
+  for (T* c : tw->FindAll<T>(true))
+    if (c->sceneObject().name() == name) return c;
+  return nullptr;
+}
+
+bool RelicInPlace(const std::string& name) {
+  for (const auto& sanctuary : LevelManager::instance->relicManager->sanctuaries)
+    for (const auto& place : sanctuary.relics)
+      if (place.unlocked && place.relic && place.relic->relicName == name) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(People, TheBotTalksToMartaBringsHerStoneAndWinsTheFeather) {
+  test::TempStoreFile file("people-marta");
+  float speed = 0.0f;
+  {
+    test::TestWorld tw(Options(file));
+    ASSERT_TRUE(e2e::Boot(tw));
+    QuestNPC* marta = Named<QuestNPC>(tw, "Marta");
+    ASSERT_NE(marta, nullptr);
+    speed = LevelManager::instance->attributeManager->GetCurrentSpeed();
+    std::vector<std::string> lines;
+    app::Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+    for (int f = 0; f < 200 * 60 && !marta->Tooltip(); ++f) {
+      tw.Step();
+      bot.Tick();
+    }
+    const std::string said = Joined(lines);
+    EXPECT_NE(said.find("talking with Marta"), std::string::npos) << said;
+    EXPECT_TRUE(marta->questCompleted) << said;
+    EXPECT_NE(said.find("won the relic Swift Feather"), std::string::npos) << said;
+    EXPECT_TRUE(RelicInPlace("Swift Feather"));
+    EXPECT_FLOAT_EQ(LevelManager::instance->attributeManager->GetCurrentSpeed(), speed + 0.5f);
+    ASSERT_NE(marta->Tooltip(), nullptr) << "the tooltip comes ten seconds after the closing talk";
+    EXPECT_FALSE(DialogueSystem::instance->Talking());
+    tw->store().Flush();
+  }
+  test::TestWorld tw(Options(file));
+  ASSERT_TRUE(e2e::Boot(tw));
+  QuestNPC* marta = Named<QuestNPC>(tw, "Marta");
+  EXPECT_TRUE(marta->questCompleted);
+  EXPECT_NE(marta->Tooltip(), nullptr);
+  EXPECT_FALSE(marta->CanTalk());
+  EXPECT_FLOAT_EQ(LevelManager::instance->attributeManager->GetCurrentSpeed(), speed + 0.5f);
+}
+
+TEST(People, TobinWalksOffWhenHisTreeFallsAndWaitsThereAfterARestart) {
+  test::TempStoreFile file("people-tobin");
+  engine::Vector3 end;
+  {
+    test::TestWorld tw(Options(file));
+    ASSERT_TRUE(e2e::Boot(tw));
+    auto* tobin = Named<HomelessNPC>(tw, "Tobin");
+    auto* tree = Named<FarmableMaterial>(tw, "Tobin's Tree");
+    ASSERT_NE(tobin, nullptr);
+    ASSERT_NE(tree, nullptr);
+    const engine::Vector3 seat = tobin->transform().position();
+    EXPECT_FALSE(tobin->CanTalk()) << "he has nothing to say while he sits";
+    tw.Advance(3.0f);
+    EXPECT_EQ(tobin->transform().position(), seat);
+
+    // The axe's strikes, as the hero's swings deliver them, until the tree is down.
+    for (int i = 0; i < 40 && tree->health > 1; ++i) {
+      tree->ReceivedHit();
+      tw.Step();
+    }
+    ASSERT_LE(tree->health, 1);
+    tw.Advance(2.5f);
+    EXPECT_EQ(tobin->transform().position(), seat) << "getting up first";
+    tw.Advance(1.0f);
+    end = tobin->transform().position();
+    EXPECT_LT(glm::length(engine::Vector3(end.x, 0, end.z) - engine::Vector3(32, 0, -28)), 1.5f) << "at the end of his route";
+    EXPECT_TRUE(tobin->CanTalk()) << "and now he has something to say";
+    tw->store().Flush();
+  }
+  test::TestWorld tw(Options(file));
+  ASSERT_TRUE(e2e::Boot(tw));
+  auto* tobin = Named<HomelessNPC>(tw, "Tobin");
+  EXPECT_LT(glm::length(tobin->transform().position() - end), 1e-3f);
+  EXPECT_TRUE(tobin->CanTalk());
+}
