@@ -68,8 +68,11 @@ TEST(MapLoot, TheBotWatchesARewardedVideoAtTheWoodPileAndIsPaidItsAmount) {
   }
   EXPECT_TRUE(Has(lines, "watching a rewarded video at Wood Loot")) << Joined(lines);
   EXPECT_TRUE(Has(lines, "watched a rewarded video at Wood Loot: +50 Wood")) << Joined(lines);
-  EXPECT_EQ(services.hub().calls().Count("ads", "Show"), 1);
-  EXPECT_TRUE(services.hub().calls().Mentions("placement=Material Reward"));
+  // One rewarded video; interstitials (after a quest is given, say) are not this pile's.
+  int rewardedShows = 0;
+  for (const auto& call : services.hub().calls().Of("ads"))
+    rewardedShows += call.call == "Show" && call.args.find("placement=Material Reward") != std::string::npos;
+  EXPECT_EQ(rewardedShows, 1);
   RVMapLoot* pile = nullptr;
   for (RVMapLoot* p : tw->FindAll<RVMapLoot>(true))
     if (p->sceneObject().name() == "Wood Loot") pile = p;
