@@ -39,6 +39,28 @@ Tween TweenPosition(SceneObject& object, const Vector3& to, float duration) {
       [](Transform& t, const Vector3& v) { t.setPosition(v); });
 }
 
+Tween TweenLocalPosition(SceneObject& object, const Vector3& to, float duration) {
+  return TransformVec3(
+      object, to, duration, [](Transform& t) { return t.localPosition(); },
+      [](Transform& t, const Vector3& v) { t.setLocalPosition(v); });
+}
+
+Tween TweenLocalHeight(SceneObject& object, float to, float duration) {
+  Ref<SceneObject> target(object);
+  return object.world()
+      .tweens()
+      .Float(
+          object.instanceId(), [target] { return target ? target->transform().localPosition().y : 0.0f; },
+          [target](float y) {
+            if (!target) return;
+            Vector3 p = target->transform().localPosition();
+            p.y = y;
+            target->transform().setLocalPosition(p);
+          },
+          to, duration)
+      .SetAlive([target] { return static_cast<bool>(target); });
+}
+
 Tween TweenEulerAngles(SceneObject& object, const Vector3& to, float duration) {
   return TransformVec3(
       object, to, duration, [](Transform& t) { return t.eulerAngles(); },

@@ -12,6 +12,9 @@ class SceneObject;
 
 Tween TweenLocalScale(SceneObject& object, const Vector3& to, float duration);
 Tween TweenPosition(SceneObject& object, const Vector3& to, float duration);
+Tween TweenLocalPosition(SceneObject& object, const Vector3& to, float duration);
+// Only the local height (y) moves; x and z stay wherever anything else puts them meanwhile.
+Tween TweenLocalHeight(SceneObject& object, float to, float duration);
 
 // Turns the object's world rotation through Euler angles (degrees) towards `to`: each angle
 // runs the whole way from its current value (read in [0, 360)), so a turn of 1000° spins almost

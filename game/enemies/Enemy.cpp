@@ -39,8 +39,10 @@ bool ResourceLootingUnlocked() {
 
 void Enemy::Start() {
   maxHp = hp;
+  // Home is on the floor: height 0 on the lands whatever height the enemy was authored at. The
+  // interiors lie far below the lands; there it keeps its authored height, its room's floor.
   const Vector3 at = transform().position();
-  spawnPosition = Vector3(at.x, 0.0f, at.z);
+  spawnPosition = Vector3(at.x, at.y < kInteriorDepth ? at.y : 0.0f, at.z);
   spawnRotation = transform().eulerAngles();
   if (damageBox) damageBox->damage = damage;
   alive = aliveOnStart;

@@ -28,6 +28,8 @@ class Enemy : public Behaviour {
 
   static constexpr const char* kDamageBonusKey = "Damage To Enemies";
   static constexpr float kLeashDistance = 11.0f;
+  // Below this height an enemy is in an interior (they lie 40 under the lands).
+  static constexpr float kInteriorDepth = -20.0f;
   static constexpr float kTurnRate = 7.0f;
   static constexpr float kToolDamage = 0.5f;
   static constexpr float kHitCooldown = 0.1f;

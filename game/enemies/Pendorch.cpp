@@ -36,7 +36,7 @@ void Pendorch::Rise() {
   rotatorObj->transform().setLocalScale(Vector3(0.0f));
   baseObj->transform().setLocalPosition(Vector3(0.0f, kSunkHeight, 0.0f));
   Ref<SceneObject> bar = rotatorObj;
-  TweenLocalHeight(*baseObj, 0.0f, kShowTime).SetEase(Ease::OutBack).OnComplete([bar] {
+  engine::TweenLocalHeight(*baseObj, 0.0f, kShowTime).SetEase(Ease::OutBack).OnComplete([bar] {
     if (bar) engine::TweenLocalScale(*bar, Vector3(1.0f), kShowTime).SetEase(Ease::OutBack);
   });
 }
@@ -46,7 +46,7 @@ void Pendorch::Sink() {
   baseObj->transform().setLocalPosition(Vector3(0.0f));
   Ref<SceneObject> base = baseObj;
   engine::TweenLocalScale(*rotatorObj, Vector3(0.0f), kShowTime).SetEase(Ease::InBack).OnComplete([base] {
-    if (base) TweenLocalHeight(*base, kSunkHeight, kShowTime).SetEase(Ease::OutBack);
+    if (base) engine::TweenLocalHeight(*base, kSunkHeight, kShowTime).SetEase(Ease::OutBack);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "enemies/Spikes.h"
 
 #include "engine/content/ObjectCodecs.h"
+#include "engine/core/TransformTweens.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/run/TweenRunner.h"
@@ -19,9 +20,9 @@ void Spikes::Move(bool on) {
     world().tweens().Kill(spikes->instanceId());
     if (on) {
       spikes->transform().setLocalPosition(Vector3(0.0f, kSunkHeight, 0.0f));
-      TweenLocalHeight(*spikes, 0.0f, kStrokeTime).SetDelay(startDelay).SetLoops(-1, engine::LoopType::Yoyo);
+      engine::TweenLocalHeight(*spikes, 0.0f, kStrokeTime).SetDelay(startDelay).SetLoops(-1, engine::LoopType::Yoyo);
     } else {
-      TweenLocalHeight(*spikes, kSunkHeight, kStrokeTime);
+      engine::TweenLocalHeight(*spikes, kSunkHeight, kStrokeTime);
     }
   }
   if (col) col->setEnabled(on);

@@ -15,22 +15,6 @@ void Trap::Activate(bool on) {
       .SetAlive([self] { return static_cast<bool>(self); });
 }
 
-engine::Tween Trap::TweenLocalHeight(SceneObject& object, float to, float duration) {
-  Ref<SceneObject> target(object);
-  return object.world()
-      .tweens()
-      .Float(
-          object.instanceId(), [target] { return target ? target->transform().localPosition().y : 0.0f; },
-          [target](float y) {
-            if (!target) return;
-            Vector3 p = target->transform().localPosition();
-            p.y = y;
-            target->transform().setLocalPosition(p);
-          },
-          to, duration)
-      .SetAlive([target] { return static_cast<bool>(target); });
-}
-
 REFLECT_TYPE(Trap, Behaviour) {
   using M = Trap;
   t.field("active", &M::active);

@@ -14,8 +14,4 @@ class Trap : public Behaviour {
   virtual void Activate(bool on);
   void ActivateTrap() { Activate(true); }
   void DesactivateTrap() { Activate(false); }
-
- protected:
-  // Moves the object's local height to `to`, owned by the object (its tweens can be killed).
-  static engine::Tween TweenLocalHeight(SceneObject& object, float to, float duration);
 };

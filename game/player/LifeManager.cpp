@@ -4,6 +4,7 @@
 
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "enemies/Boss.h"
 #include "enemies/BossLifebar.h"
 #include "enemies/EnemyDamageBox.h"
 #include "engine/content/ObjectCodecs.h"
@@ -135,7 +136,9 @@ void LifeManager::Respawn() {
   if (armorManager) armorManager->EnableModel(true);
   alive = true;
   hp = MaxHP();
-  // A boss fight in progress ends with the bosses.
+  // A fight still on ends; a boss already beaten is left alone (ending it again would hand out
+  // its reward at every later death).
+  if (currentBoss && currentBoss->alive) currentBoss->FastDeath();
 }
 
 void LifeManager::ResetHP() { hp = MaxHP(); }

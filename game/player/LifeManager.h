@@ -15,6 +15,7 @@ class FeedbackPlayer;
 }  // namespace engine
 
 class ArmorManager;
+class Boss;
 class EnemyDamageBox;
 class Lifebar;
 class MagicManager;
@@ -51,6 +52,8 @@ class LifeManager : public Behaviour {
   bool invulnerable = false;
   // Where the hero is; regeneration runs only outdoors. Follows the level manager's arrivals.
   RenderingMode renderingMode = RenderingMode::Outside;
+  // The boss whose fight started last; the hero's respawn ends that fight.
+  Ref<Boss> currentBoss;
 
   // The registered instance; when none is, the first one in the loaded scenes becomes it.
   static LifeManager* Instance();

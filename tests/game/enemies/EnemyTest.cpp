@@ -174,3 +174,12 @@ TEST(Enemy, AnimationsHoldItStillLetItChaseAgainAndSwitchItsWeapon) {
   a.enemy->DamageBox(0);
   EXPECT_FALSE(a.enemy->hitCol->enabled());
 }
+
+TEST(Enemy, SpawnsOnTheFloorItIsAuthoredOnEvenFortyBelowInAnInterior) {
+  EnemyOptions o;
+  o.position = Vector3(3.0f, -40.0f, 9.0f);
+  o.fields = "\"aliveOnStart\": false";
+  Arena a(o);
+  a.enemy->Spawn();
+  EXPECT_LT(glm::distance(a.enemy->transform().position(), Vector3(3.0f, -40.0f, 9.0f)), 1e-3f);
+}
