@@ -16,6 +16,7 @@
 #include "core/MaterialManager.h"
 #include "engine/content/ObjectCodecs.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/sdk/ServiceSystem.h"
@@ -98,6 +99,9 @@ TEST(ChestsAndRelics, EverySpellLiesInAChestAndEveryRelicHasItsPedestal) {
       EXPECT_TRUE(spells.insert(chest->magicPrize->magicName).second) << "one chest per spell";
     }
     if (chest->relicPrize && !chest->magicPrize) relicsInChests.insert(chest->relicPrize->relicName);
+    // On a land or an interior floor, and with it while its land waits hidden below.
+    const Vector3 beside = chest->transform().position() + Vector3(0.0f, 0.5f, 1.2f);
+    EXPECT_TRUE(engine::Physics::Raycast(beside, Vector3(0.0f, -1.0f, 0.0f), 1.0f)) << "ground under the chest";
   }
   EXPECT_EQ(spells, (std::set<std::string>{"Bubble Shield", "Resource Looting", "Auto Parry", "Spinning Sword", "Blizzard"}));
 
