@@ -61,11 +61,6 @@ void AudioSystem::EndVoice(size_t index) {
   backend_->Stop(id);
 }
 
-void AudioSystem::StopVoice(int voice) {
-  for (size_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].id == voice) return EndVoice(i);
-}
-
 void AudioSystem::StopVoices(const AudioSource& source, bool mainOnly) {
   for (size_t i = voices_.size(); i-- > 0;) {
     const Voice& v = voices_[i];

@@ -38,7 +38,6 @@ class AudioSystem : public WorldSystem {
   // Starts `clip` on `source`; returns the voice id, or 0 when nothing plays (an empty clip or a
   // pitch too close to 0).
   int StartVoice(AudioSource& source, AudioClip& clip, float volumeScale, bool loop, bool oneShot);
-  void StopVoice(int voice);
   // Stops the source's voices: all of them, or only its main (non one-shot) one.
   void StopVoices(const AudioSource& source, bool mainOnly = false);
   bool HasVoices(const AudioSource& source) const;

@@ -69,27 +69,6 @@ SceneObject* SceneReader::BuildTree(const Json& object, LoadContext& ctx, Transf
   return BuildObject(object, ctx, parent, scene, "");
 }
 
-SceneObject* SceneReader::InstantiatePrefab(const Prefab& prefab, Transform* parent,
-                                            std::vector<ContentError>& problems) {
-  LoadContext ctx(&world_, prefab.assetPath() + ".json");
-  ctx.setStrict(world_.strictContent());
-  world_.SuspendAwake();
-  SceneObject* so = nullptr;
-  try {
-    so = BuildObject(prefab.root(), ctx, parent, nullptr, "");
-    ctx.RunDeferred();
-  } catch (const std::exception& e) {
-    ctx.Error(std::string("unreadable content: ") + e.what());
-  }
-  problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
-  if (ctx.hasErrors() && so) {
-    world_.DestroyImmediate(*so, false);
-    so = nullptr;
-  }
-  world_.ResumeAwake();
-  return so;
-}
-
 SceneObject* SceneReader::BuildObject(const Json& j, LoadContext& ctx, Transform* parent, Scene* scene,
                                       const std::string& idPrefix) {
   if (!j.is_object()) {

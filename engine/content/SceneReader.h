@@ -25,7 +25,6 @@ class SceneReader {
   bool BuildScene(const Json& doc, const std::string& file, Scene& scene, std::vector<ContentError>& problems);
   // Builds one object tree (a prefab's root, a clone) under `parent` (or as a root of `scene`).
   SceneObject* BuildTree(const Json& object, LoadContext& ctx, Transform* parent, Scene* scene);
-  SceneObject* InstantiatePrefab(const Prefab& prefab, Transform* parent, std::vector<ContentError>& problems);
 
  private:
   SceneObject* BuildObject(const Json& j, LoadContext& ctx, Transform* parent, Scene* scene, const std::string& idPrefix);

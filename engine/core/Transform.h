@@ -39,12 +39,10 @@ class Transform : public Component {
   void setForward(const Vector3& f) { setRotation(math::LookRotation(f)); }
 
   const Matrix4& localToWorldMatrix() const;
-  Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
   Vector3 TransformPoint(const Vector3& p) const;
   Vector3 InverseTransformPoint(const Vector3& p) const;
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
-  Vector3 TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0)); }
 
   void Translate(const Vector3& delta, bool worldSpace = false);
   void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
@@ -60,7 +58,6 @@ class Transform : public Component {
   const std::vector<Transform*>& children() const { return children_; }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
   Transform* Find(const std::string& path) const;  // "Child/Grandchild"
   Transform* root();

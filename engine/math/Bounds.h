@@ -30,10 +30,6 @@ struct Bounds {
     const Vector3 lo = min(), hi = max();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
   }
-  bool Intersects(const Bounds& o) const {
-    const Vector3 d = glm::abs(center - o.center), r = extents + o.extents;
-    return d.x <= r.x && d.y <= r.y && d.z <= r.z;
-  }
   void Encapsulate(const Vector3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
   void Encapsulate(const Bounds& b) { SetMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
   // Grows the size by `amount` on every axis (half of it on each side).

@@ -28,7 +28,6 @@ struct Rect {
   // Lower and left edges are inside, upper and right edges outside, so rectangles that share an
   // edge never both contain a point on it.
   bool Contains(const Vector2& p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
-  bool Overlaps(const Rect& o) const { return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax(); }
   // The common part of two rectangles; empty (zero size) when they do not overlap.
   static Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());

@@ -190,11 +190,6 @@ void RigidBody::MovePosition(const Vector3& p) {
   state_->movePosition = p;
 }
 
-void RigidBody::MoveRotation(const Quaternion& q) {
-  state_->hasMoveRotation = true;
-  state_->moveRotation = glm::normalize(q);
-}
-
 void RigidBody::Sleep() {
   btRigidBody* rb = Live(*this);
   if (!rb || state_->appliedKinematic) return;

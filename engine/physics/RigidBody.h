@@ -60,7 +60,7 @@ class RigidBody : public Component {
   float angularDrag = 0.05f;  // angular drag, per second
   float maxAngularVelocity = 7.0f;  // radians per second; faster spins are clamped each step
   bool useGravity = true;
-  // Moved only by its transform or MovePosition/MoveRotation; pushes dynamic bodies, is never
+  // Moved only by its transform or MovePosition; pushes dynamic bodies, is never
   // pushed. Switching it either way stops the body.
   bool isKinematic = false;
   RigidBodyConstraints constraints = RigidBodyConstraints::None;
@@ -82,7 +82,6 @@ class RigidBody : public Component {
   // Moves the body there during the next step: a kinematic body sweeps there (and pushes what
   // is in the way, with the velocity the move implies); a dynamic body is placed there.
   void MovePosition(const Vector3& p);
-  void MoveRotation(const Quaternion& q);
 
   void Sleep();
   void WakeUp();

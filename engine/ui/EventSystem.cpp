@@ -123,11 +123,6 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return it != pointers_.end() && static_cast<bool>(it->second.pointerEnter);
 }
 
-const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : &it->second;
-}
-
 void EventSystem::Raycast(PointerEventData& d, Vector2 position) {
   d.position = position;
   d.raycastResults = RaycastAll(position);
@@ -283,31 +278,6 @@ void EventSystem::SetSelectedGameObject(SceneObject* so) {
     selectionQueued_ = false;
     so = queuedSelection_.get();
     queuedSelection_.reset();
-  }
-}
-
-void EventSystem::ProcessScroll(int pointerId, Vector2 position, Vector2 scrollDelta) {
-  auto [it, fresh] = pointers_.try_emplace(pointerId);
-  PointerEventData& d = it->second;
-  d.pointerId = pointerId;
-  d.eventSystem = this;
-  Raycast(d, position);
-  d.scrollDelta = scrollDelta;
-  ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast.gameObject.get(), [&](IScrollHandler& h) { h.OnScroll(d); });
-  d.scrollDelta = Vector2(0.0f);
-  if (fresh && pointerId >= 0) pointers_.erase(pointerId);
-}
-
-void EventSystem::ReleaseAllPointers() {
-  std::vector<int> ids;
-  for (auto& [id, d] : pointers_) ids.push_back(id);
-  for (int id : ids) {
-    PointerEventData& d = pointers_[id];
-    if (d.pressed) Release(d, nullptr, false);
-    if (id >= 0) {
-      EnterAndExit(d, nullptr);
-      pointers_.erase(id);
-    }
   }
 }
 

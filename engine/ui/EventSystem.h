@@ -50,10 +50,6 @@ class EventSystem : public WorldSystem {
 
   // One pointer report. Fingers use their finger id (0 and up), the mouse -1.
   void ProcessPointer(int pointerId, Vector2 position, PointerPhase phase, PointerButton button = PointerButton::Left);
-  // Mouse wheel or trackpad scrolling at a position.
-  void ProcessScroll(int pointerId, Vector2 position, Vector2 scrollDelta);
-  // Lets go of every held pointer without clicks (the app lost focus); fingers are forgotten.
-  void ReleaseAllPointers();
 
   // The raycast targets of screen-space canvases under a screen point, topmost first: higher
   // canvas sortingOrder first, then later in the hierarchy first. Graphics with raycastTarget off,
@@ -61,8 +57,6 @@ class EventSystem : public WorldSystem {
   std::vector<RaycastResult> RaycastAll(Vector2 screenPosition);
   // Whether the pointer was over a UI object when last reported; -1 is the mouse.
   bool IsPointerOverGameObject(int pointerId = -1) const;
-  // The state of a pointer being tracked; null for a finger that is not down.
-  const PointerEventData* GetPointerData(int pointerId) const;
 
   SceneObject* currentSelectedGameObject() const { return selected_.get(); }
   // Sends deselect to the old selection and select to the new one. A selection change asked

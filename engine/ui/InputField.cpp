@@ -103,10 +103,6 @@ bool Valid(InputField::ContentType type, const std::u32string& current, size_t p
 
 }  // namespace
 
-bool InputField::IsValidCharacter(ContentType type, const std::string& current, int pos, char32_t c) {
-  return Valid(type, Decode(current), static_cast<size_t>(std::max(pos, 0)), c);
-}
-
 void InputField::SetTextWithoutNotify(const std::string& value) {
   std::u32string out;
   for (char32_t c : Decode(value)) {
@@ -125,8 +121,6 @@ void InputField::setText(const std::string& value) {
   SetTextWithoutNotify(value);
   if (text_ != before) Changed();
 }
-
-void InputField::setCaretPosition(int index) { caret_ = std::clamp(index, 0, static_cast<int>(Decode(text_).size())); }
 
 void InputField::Changed() {
   UpdateLabel();

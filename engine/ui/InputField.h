@@ -36,9 +36,6 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void SetTextWithoutNotify(const std::string& value);
 
   bool isFocused() const { return focused_; }
-  // Caret as a character index into the text.
-  int caretPosition() const { return caret_; }
-  void setCaretPosition(int index);
   void ActivateInputField();
   // Ends the edit (telling the end-edit listeners) without changing the selection.
   void DeactivateInputField();
@@ -51,9 +48,6 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void Submit();
   // Puts back the text the edit started with and ends the edit.
   void Cancel();
-
-  // Whether `c` may go at character index `pos` of `current` under `type`.
-  static bool IsValidCharacter(ContentType type, const std::string& current, int pos, char32_t c);
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSelect(BaseEventData& e) override;

@@ -37,10 +37,6 @@ REFLECT_TYPE(HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup) {}
 
 // ---------------------------------------------------------------- LayoutGroup
 
-void LayoutGroup::SetDirty() {
-  if (RectTransform* rt = rectTransform()) world().GetSystem<UiSystem>().MarkForRebuild(*rt);
-}
-
 void LayoutGroup::OnEnable() { world().GetSystem<UiSystem>().AddLayout(*this); }
 
 void LayoutGroup::OnDisable() {

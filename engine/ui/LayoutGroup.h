@@ -31,8 +31,6 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
   RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
-  // Asks for a rebuild at the end of the frame (layouts are rebuilt every frame anyway).
-  void SetDirty();
 
   void CalculateLayoutInputHorizontal() override;
   float GetMinWidth() const override { return totalMin_[0]; }

@@ -53,6 +53,4 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
   }
 }
 
-void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) { rect.world().GetSystem<UiSystem>().MarkForRebuild(rect); }
-
 }  // namespace engine

@@ -10,9 +10,6 @@ class RectTransform;
 class LayoutRebuilder {
  public:
   static void ForceRebuildLayoutImmediate(RectTransform& root);
-  // Makes sure the subtree is rebuilt at the end of this frame even if nothing in it registers
-  // as a layout controller.
-  static void MarkLayoutForRebuild(RectTransform& rect);
 };
 
 }  // namespace engine

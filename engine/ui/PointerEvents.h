@@ -70,12 +70,6 @@ struct PointerEventData : BaseEventData {
       if (r.gameObject.get() == &so) return true;
     return false;
   }
-  // Whether the pointer is inside `so` (or one of its children).
-  bool IsHovering(const SceneObject& so) const {
-    for (const Ref<SceneObject>& h : hovered)
-      if (h.get() == &so) return true;
-    return false;
-  }
   bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
 };
 

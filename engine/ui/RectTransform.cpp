@@ -104,8 +104,6 @@ Vector2 RectTransform::anchoredPosition() const {
   return anchored_;
 }
 
-Vector3 RectTransform::anchoredPosition3D() const { return Vector3(anchoredPosition(), localPosition().z); }
-
 void RectTransform::setAnchorMin(Vector2 v) {
   Edit([&] { anchorMin_ = v; });
 }
@@ -130,36 +128,10 @@ void RectTransform::setAnchoredPosition3D(Vector3 v) {
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2(1.0f) - pivot_); }
 
-void RectTransform::setOffsetMin(Vector2 v) {
-  const Vector2 offset = v - offsetMin();
-  Edit([&] {
-    sizeDelta_ -= offset;
-    anchored_ += offset * (Vector2(1.0f) - pivot_);
-  });
-}
-
-void RectTransform::setOffsetMax(Vector2 v) {
-  const Vector2 offset = v - offsetMax();
-  Edit([&] {
-    sizeDelta_ += offset;
-    anchored_ += offset * pivot_;
-  });
-}
-
 void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
   const int i = static_cast<int>(axis);
   const float stretch = ParentSize()[i] * (anchorMax_[i] - anchorMin_[i]);
   Edit([&] { sizeDelta_[i] = size - stretch; });
-}
-
-void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
-  const int i = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
-  const bool farEdge = edge == RectEdge::Top || edge == RectEdge::Right;
-  Edit([&] {
-    anchorMin_[i] = anchorMax_[i] = farEdge ? 1.0f : 0.0f;
-    sizeDelta_[i] = size;
-    anchored_[i] = farEdge ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
-  });
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -212,23 +184,6 @@ void RectTransform::Refresh() {
   else if (Canvas* c = sceneObject().GetComponent<Canvas>())
     c->DriveRoot();
   Sync();
-}
-
-void RectTransform::RefreshTree(bool includeInactive) {
-  Refresh();
-  std::vector<RectTransform*> stack;
-  auto pushChildren = [&stack, includeInactive](const RectTransform& r) {
-    for (Transform* c : r.children())
-      if (auto* rc = ComponentAs<RectTransform>(c); rc && (includeInactive || rc->sceneObject().activeInHierarchy()))
-        stack.push_back(rc);
-  };
-  pushChildren(*this);
-  while (!stack.empty()) {
-    RectTransform* r = stack.back();
-    stack.pop_back();
-    r->Sync();
-    pushChildren(*r);
-  }
 }
 
 // Syncs the moved, active rectangles below `t`, parents first. A flag is cleared after the

@@ -36,7 +36,6 @@ class RectTransform : public Transform {
   Vector2 pivot() const { return pivot_; }
   Vector2 sizeDelta() const { return sizeDelta_; }
   Vector2 anchoredPosition() const;
-  Vector3 anchoredPosition3D() const;
   void setAnchorMin(Vector2 v);
   void setAnchorMax(Vector2 v);
   void setPivot(Vector2 v);
@@ -47,15 +46,11 @@ class RectTransform : public Transform {
   // Edges relative to the anchors: offsetMin = lower-left corner minus the lower-left anchor.
   Vector2 offsetMin() const;
   Vector2 offsetMax() const;
-  void setOffsetMin(Vector2 v);
-  void setOffsetMax(Vector2 v);
 
   // The rectangle in local space (origin at the pivot).
   Rect rect() const;
   // Gives the rectangle `size` along `axis`, whatever its anchors stretch over.
   void SetSizeWithCurrentAnchors(RectAxis axis, float size);
-  // Anchors the rectangle to one edge of its parent, `inset` away from it, `size` across.
-  void SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size);
 
   // Corners in the order lower-left, upper-left, upper-right, lower-right.
   std::array<Vector3, 4> GetLocalCorners() const;
@@ -74,9 +69,6 @@ class RectTransform : public Transform {
   // the screen, moves made through the Transform interface are taken over, localPosition
   // matches the anchored position.
   void Refresh();
-  // Refresh() for the element and its whole subtree; `includeInactive` false leaves out the
-  // parts that are not active (they are settled when used or once they are active again).
-  void RefreshTree(bool includeInactive = true);
   // When the element or anything below it moved since the last settle: Refresh() for it, then
   // Sync for every active part of its subtree that moved (elsewhere nothing can have changed).
   void SettleMoved();
