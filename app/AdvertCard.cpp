@@ -46,8 +46,11 @@ void AdvertCard::Draw(engine::AdMediationStandIn& ads, ImDrawList& list, ImVec2 
   list.AddRectFilled(Im(l.click.min), Im(l.click.max), IM_COL32(242, 163, 58, 255), 18.0f);
   const bool rewarded = showing->kind == engine::AdKind::Rewarded;
   const std::string title = rewarded ? "Rewarded video" : "Advertisement";
+  // Lines a font height and a half apart, whatever size the window's font is.
+  const float line = ImGui::GetFontSize() * 1.5f;
   list.AddText(ImVec2(l.click.min.x + 20.0f, l.click.min.y + 20.0f), IM_COL32(20, 20, 20, 255), title.c_str());
-  list.AddText(ImVec2(l.click.min.x + 20.0f, l.click.min.y + 44.0f), IM_COL32(20, 20, 20, 255), "Tap to learn more");
+  list.AddText(ImVec2(l.click.min.x + 20.0f, l.click.min.y + 20.0f + line), IM_COL32(20, 20, 20, 255),
+               "Tap to learn more");
   const int seconds = static_cast<int>(std::ceil(showing->remainingSeconds));
   const std::string countdown =
       seconds > 0 ? (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds) + " s" : "Thanks for watching";
