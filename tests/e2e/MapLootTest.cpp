@@ -9,6 +9,9 @@
 
 #include "app/Autoplay.h"
 #include "core/MaterialManager.h"
+#include "engine/physics/RigidBody.h"
+#include "player/LifeManager.h"
+#include "player/MovementController.h"
 #include "engine/sdk/ServiceSystem.h"
 #include "services/AdsManager.h"
 #include "ShippedWorld.h"
@@ -29,6 +32,12 @@ bool Has(const std::vector<std::string>& lines, const std::string& what) {
   for (const auto& l : lines)
     if (l.find(what) != std::string::npos) return true;
   return false;
+}
+
+RVMapLoot* Pile(test::TestWorld& tw, const std::string& name) {
+  for (RVMapLoot* p : tw->FindAll<RVMapLoot>(true))
+    if (p->sceneObject().name() == name) return p;
+  return nullptr;
 }
 
 }  // namespace
@@ -73,10 +82,32 @@ TEST(MapLoot, TheBotWatchesARewardedVideoAtTheWoodPileAndIsPaidItsAmount) {
   for (const auto& call : services.hub().calls().Of("ads"))
     rewardedShows += call.call == "Show" && call.args.find("placement=Material Reward") != std::string::npos;
   EXPECT_EQ(rewardedShows, 1);
-  RVMapLoot* pile = nullptr;
-  for (RVMapLoot* p : tw->FindAll<RVMapLoot>(true))
-    if (p->sceneObject().name() == "Wood Loot") pile = p;
+  RVMapLoot* pile = Pile(tw, "Wood Loot");
   ASSERT_NE(pile, nullptr);
   EXPECT_FALSE(pile->canAppearNow()) << "resting after its reward";
   EXPECT_FALSE(pile->pivot->activeSelf());
+}
+
+TEST(MapLoot, TheHealPileShowsOnceTheHeroHasComeNearAndAWatchedVideoHealsHimFully) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  RVMapLoot* heal = Pile(tw, "Heal Loot");
+  ASSERT_NE(heal, nullptr);
+  auto& hero = *tw->FindFirst<MovementController>()->GetComponent<engine::RigidBody>();
+  const Vector3 at = heal->transform().position();
+  tw.Advance(RVMapLoot::kCheckInterval + 1.0f);
+  EXPECT_FALSE(heal->pivot->activeSelf()) << "waits for the hero to come near";
+
+  hero.setPosition(at + Vector3(0.0f, 0.0f, 5.0f));
+  tw.Advance(RVMapLoot::kCheckInterval + 0.5f);
+  ASSERT_TRUE(heal->pivot->activeSelf());
+  LifeManager& life = *LifeManager::Instance();
+  life.renderingMode = RenderingMode::Dungeons;  // no regeneration: only the video heals
+  life.hp = life.MaxHP() * 0.3f;
+  hero.setPosition(at);
+  tw.Advance(1.0f);
+  EXPECT_TRUE(tw->GetSystem<engine::ServiceSystem>().ads().Showing().has_value());
+  hero.setPosition(at + Vector3(0.0f, 0.0f, 5.0f));
+  tw.Advance(tw->GetSystem<engine::ServiceSystem>().hub().timing().advertSeconds + RVMapLoot::kRewardDelay + 0.5f);
+  EXPECT_FLOAT_EQ(life.GetCurrentHP(), life.MaxHP());
 }
