@@ -87,6 +87,6 @@ TEST(AutoplayPrizes, TheBotWinsASpellAndARelicFromChestsReproduciblyAndTheRelicS
   ASSERT_TRUE(e2e::Boot(again));
   EXPECT_EQ(RelicsShown(), won);
   EXPECT_GE(SpellsOwned(), 1);
-  const engine::Text& count = *LevelManager::instance->relicManager->sanctuaries.at(0).relicCount;
-  EXPECT_EQ(count.text, std::to_string(won.size()) + "/5");
+  const auto& sanctuary = LevelManager::instance->relicManager->sanctuaries.at(0);
+  EXPECT_EQ(sanctuary.relicCount->text, std::to_string(won.size()) + "/" + std::to_string(sanctuary.relics.size()));
 }

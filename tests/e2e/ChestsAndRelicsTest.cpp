@@ -28,6 +28,7 @@
 #include "ShippedWorld.h"
 #include "support/TempStoreFile.h"
 #include "world/Chest.h"
+#include "world/QuestData.h"
 #include "world/Relic.h"
 #include "world/RelicManager.h"
 #include "world/TooltipArea.h"
@@ -67,6 +68,8 @@ long Openings(test::TestWorld& tw) {
 }
 
 RelicManager::ManagedSanctuary& Moonlit() { return LevelManager::instance->relicManager->sanctuaries.at(0); }
+
+std::string Places(size_t filled) { return std::to_string(filled) + "/" + std::to_string(Moonlit().relics.size()); }
 
 std::string Count() {
   engine::Text* count = Moonlit().relicCount.get();
@@ -118,7 +121,13 @@ TEST(ChestsAndRelics, EverySpellLiesInAChestAndEveryRelicHasItsPedestal) {
   EXPECT_EQ(attributes, (std::set<Attributes>{Attributes::BaseHP, Attributes::BaseDamage, Attributes::FootSpeed,
                                               Attributes::DamageToEnemies, Attributes::DamageToBosses}));
   for (const std::string& relic : relicsInChests) EXPECT_TRUE(names.count(relic)) << relic << " has no pedestal";
-  EXPECT_EQ(Count(), "0/5");
+  // A relic a quest gives is left out of the chests: the quest brings its bonus, a chest none.
+  for (QuestData* quest : Resources::LoadAll<QuestData>("QuestData")) {
+    if (!quest->reward) continue;
+    EXPECT_TRUE(names.count(quest->reward->relicName)) << quest->reward->relicName << " has no pedestal";
+    EXPECT_FALSE(relicsInChests.count(quest->reward->relicName)) << quest->reward->relicName;
+  }
+  EXPECT_EQ(Count(), Places(0));
   EXPECT_FALSE(DoorOpen());
 }
 
@@ -169,14 +178,14 @@ TEST(ChestsAndRelics, ARelicWonFromAChestStandsOnItsPedestalAfterARestartAndTheL
     EXPECT_TRUE(Flying(tw, chest->relicPrize->mesh));
     tw.Advance(1.0f);
     EXPECT_TRUE(PlaceOf(won).sanctuaryObj->activeSelf());
-    EXPECT_EQ(Count(), "1/5");
+    EXPECT_EQ(Count(), Places(1));
     tw->store().Flush();
   }
   test::TestWorld again(OnFile(file));
   ASSERT_TRUE(e2e::Boot(again));
   RelicManager::ManagedRelic& place = PlaceOf(won);
   EXPECT_TRUE(place.sanctuaryObj->activeInHierarchy());
-  EXPECT_EQ(Count(), "1/5");
+  EXPECT_EQ(Count(), Places(1));
   EXPECT_EQ(place.tooltipArea->text->text, "+" + std::string(engine::EnumName(place.relic->attribute)));
 
   // Walking up to the pedestal shows its label; the float carries the prop above its start.
