@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= dev
 BUILD := build/$(PRESET)
 
-.PHONY: deps configure build run test bench asan asan-ci fuzz soak clean
+.PHONY: deps configure build run test bench asan asan-ci fuzz soak web serve-web web-test clean
 
 deps:
 	@scripts/install-deps
@@ -54,6 +54,24 @@ fuzz:
 SOAK_KILLS ?= 200
 soak: build
 	@ISLEFORGE_KILL_CYCLES=$(SOAK_KILLS) $(BUILD)/tests/tests_e2e --gtest_filter='KillTest.*'
+
+# The browser build: its toolchain and libraries are installed once (scripts/install-web-deps,
+# cached under ~/.cache/isleforge-web) and build/web/site is a folder any static web server can
+# serve. Nothing else here needs any of it.
+WEB_PORT ?= 8080
+WEB_ENV := . scripts/web-env &&
+web:
+	@scripts/install-web-deps
+	@$(WEB_ENV) cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build build/web -j $(JOBS) --target isleforge_web
+
+serve-web: web
+	@echo "serving build/web/site (Ctrl-C stops)"
+	@python3 web/serve.py build/web/site --port $(WEB_PORT)
+
+# Builds the page, serves it on localhost and plays it in headless Chromium as on a phone.
+web-test: web
+	@$(WEB_ENV) ctest --test-dir build/web --output-on-failure -L web
 
 clean:
 	rm -rf build

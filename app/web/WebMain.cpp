@@ -1,0 +1,120 @@
+// isleforge in the browser: the window is the page's canvas, the frame loop is the browser's
+// main loop, and the save lives in the page's IndexedDB, mounted as a folder.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/GameSession.h"
+#include "app/GameWindow.h"
+#include "app/Options.h"
+#include "app/WindowFrames.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/sdk/ServiceSystem.h"
+
+namespace {
+
+// The folder IndexedDB keeps between visits, and the save in it.
+constexpr const char* kSaveFolder = "/save";
+constexpr const char* kSavePath = "/save/save.db";
+
+// Everything one visit plays with; it lives until the page goes.
+struct Visit {
+  Options options;
+  app::GameWindow window;
+  std::unique_ptr<engine::World> world;
+  WindowPlay play;
+  std::unique_ptr<WindowFrames> frames;
+  uint64_t syncedTransactions = 0;
+};
+
+// IndexedDB is read into the folder once, before the game opens the save.
+void MountSaveFolder() {
+  EM_ASM(
+      {
+        const folder = UTF8ToString($0);
+        FS.mkdir(folder);
+        FS.mount(IDBFS, {}, folder);
+        Module.saveLoaded = false;
+        FS.syncfs(true, function(error) {
+          if (error) console.error('isleforge: the saved game could not be read: ' + error);
+          Module.saveLoaded = true;
+        });
+      },
+      kSaveFolder);
+}
+
+bool SaveLoaded() { return EM_ASM_INT({ return Module.saveLoaded ? 1 : 0; }) != 0; }
+
+// Writes what the store flushed to IndexedDB; the browser does it in the background. A write
+// still running when the next flush comes is followed by one more, so nothing flushed is left out.
+void SyncSaveFolder() {
+  EM_ASM({
+    if (Module.saveSyncing) {
+      Module.saveSyncAgain = true;
+      return;
+    }
+    const sync = function() {
+      Module.saveSyncing = true;
+      Module.saveSyncAgain = false;
+      FS.syncfs(false, function(error) {
+        Module.saveSyncing = false;
+        if (error) console.error('isleforge: the game could not be saved: ' + error);
+        else Module.savedTransactions = (Module.savedTransactions || 0) + 1;
+        if (Module.saveSyncAgain) sync();
+      });
+    };
+    sync();
+  });
+}
+
+bool Start(Visit& visit) {
+  std::string error;
+  // The page's style sizes the canvas (the whole screen); SDL follows it.
+  if (!visit.window.Open(540, 960, "Isleforge", &error, true)) {
+    std::fprintf(stderr, "isleforge: no window (%s)\n", error.c_str());
+    return false;
+  }
+  visit.world = CreateWorld(visit.options, kSavePath, Timing::RealTime);
+  // A person closes adverts on the page; nothing closes them by itself.
+  visit.world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
+  visit.window.Attach(*visit.world);
+  if (!LoadStartScene(*visit.world, visit.options)) return false;
+  visit.syncedTransactions = visit.world->store().transactions();
+  visit.frames = std::make_unique<WindowFrames>(visit.window, *visit.world, visit.play);
+  EM_ASM({ Module.gameStarted = true; });
+  return true;
+}
+
+void Frame(void* data) {
+  auto& visit = *static_cast<Visit*>(data);
+  if (!visit.frames) {
+    if (!SaveLoaded()) return;
+    if (!Start(visit)) emscripten_cancel_main_loop();
+    return;
+  }
+  if (!visit.frames->Next()) {
+    if (visit.frames->played().contentFailed) std::fprintf(stderr, "%s\n", kContentFailed);
+    visit.world->store().Flush();
+    SyncSaveFolder();
+    emscripten_cancel_main_loop();
+    return;
+  }
+  // The page can tell how far the game has got (frames drawn) without asking the game anything.
+  EM_ASM({ Module.framesPlayed = $0; }, static_cast<double>(visit.frames->played().frames));
+  const uint64_t transactions = visit.world->store().transactions();
+  if (transactions != visit.syncedTransactions) {
+    visit.syncedTransactions = transactions;
+    SyncSaveFolder();
+  }
+}
+
+}  // namespace
+
+int main() {
+  MountSaveFolder();
+  static Visit visit;  // outlives main: the browser calls the loop after main returns
+  // 0: at the page's own pace (its animation frames); never returns.
+  emscripten_set_main_loop_arg(Frame, &visit, 0, true);
+  return 0;
+}
