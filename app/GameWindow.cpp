@@ -222,9 +222,30 @@ void GameWindow::Pause(engine::World& world) {
 
 void GameWindow::SetPaused(engine::World& world, bool paused) {
   paused_ = paused;
-  // While the game stands still its sounds hold too, and carry on where they were.
+  HoldSound(world);
+}
+
+// While the game stands still (in the background, or under an advert) its sounds hold too, and
+// carry on where they were.
+void GameWindow::HoldSound(engine::World& world) {
   if (auto* audio = world.FindSystem<engine::AudioSystem>())
-    if (auto* al = dynamic_cast<OpenAlBackend*>(&audio->backend())) al->SetPaused(paused);
+    if (auto* al = dynamic_cast<OpenAlBackend*>(&audio->backend())) al->SetPaused(paused_ || advertShown_);
+}
+
+// A full-screen advert takes the game's place as it does on a phone: the game holds still under
+// it (its time stops, while the services' own clock runs on so the advert counts down and
+// closes), everything the player held is let go, and until it closes every tap, click, key and
+// stick move goes to the card. Then the game carries on at the speed it had.
+void GameWindow::CoverWithAdvert(engine::World& world, bool covered) {
+  advertShown_ = covered;
+  if (covered) {
+    heldTimeScale_ = engine::Time::timeScale;
+    engine::Time::timeScale = 0.0f;
+    input_->ReleaseAll();
+  } else if (engine::Time::timeScale == 0.0f) {
+    engine::Time::timeScale = heldTimeScale_;
+  }
+  HoldSound(world);
 }
 
 void GameWindow::PumpEvents(engine::World& world, bool* quit) {
@@ -237,11 +258,8 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
     world.store().Flush();
     if (quit) *quit = true;
   };
-  // A showing advert covers the game: the fingers and buttons held let go as it comes up, and until
-  // it closes taps and clicks reach only the card.
   const bool advert = world.GetSystem<engine::ServiceSystem>().ads().Showing().has_value();
-  if (advert && !advertShown_) input_->ReleasePointers();
-  advertShown_ = advert;
+  if (advert != advertShown_) CoverWithAdvert(world, advert);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (imguiSdl_) ImGui_ImplSDL2_ProcessEvent(&e);
@@ -306,7 +324,9 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
     const bool keys = e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT;
     if ((pointer && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard)) continue;
     const bool finger = e.type == SDL_FINGERDOWN || e.type == SDL_FINGERMOTION || e.type == SDL_FINGERUP;
-    if (advert && (pointer || finger)) {
+    const bool pad = e.type == SDL_CONTROLLERAXISMOTION || e.type == SDL_CONTROLLERBUTTONDOWN ||
+                     e.type == SDL_CONTROLLERBUTTONUP;
+    if (advert && (pointer || finger || keys || pad)) {
       TapAdvert(world, e);
       continue;
     }

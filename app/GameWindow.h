@@ -80,6 +80,8 @@ class GameWindow {
   void Fail(std::string* error, const std::string& why);
   void UpdateScreen();
   void Pause(engine::World& world);
+  void HoldSound(engine::World& world);
+  void CoverWithAdvert(engine::World& world, bool covered);
   // A tap or click while an advert card shows goes to the card.
   void TapAdvert(engine::World& world, const SDL_Event& e);
   void SetPaused(engine::World& world, bool paused);
@@ -100,6 +102,7 @@ class GameWindow {
   bool audioUnavailable_ = false;  // no device opened once: not tried again
   bool paused_ = false;
   bool advertShown_ = false;  // an advert card covered the game at the last events
+  float heldTimeScale_ = 1.0f;  // the game's speed when the card came up
   bool fullscreen_ = false;
   bool rendered_ = false;
   int swapInterval_ = -1;  // as last asked of the driver; -1 before the first frame

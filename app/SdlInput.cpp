@@ -101,6 +101,8 @@ int SdlInput::FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create) {
 
 void SdlInput::Key(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
+  // A release whose press the game never had (let go already, or it went to a card) is dropped.
+  if (!down && !heldKeys_.count(key)) return;
   if (down) heldKeys_.insert(key);
   else heldKeys_.erase(key);
   Event e{Event::Kind::Key};
@@ -230,19 +232,6 @@ bool SdlInput::Handle(const SDL_Event& e, const PointerSpace& space) {
 }
 
 void SdlInput::ReleaseAll() {
-  ReleaseFingers();
-  const std::set<KeyCode> keys = heldKeys_;
-  for (KeyCode k : keys) Key(k, false);
-  ReleaseButtons();
-  Stick(0.0f, 0.0f);
-}
-
-void SdlInput::ReleasePointers() {
-  ReleaseFingers();
-  ReleaseButtons();
-}
-
-void SdlInput::ReleaseFingers() {
   for (const auto& [key, id] : fingers_) {
     Event ev{Event::Kind::Touch};
     ev.id = id;
@@ -252,9 +241,8 @@ void SdlInput::ReleaseFingers() {
   }
   fingers_.clear();
   fingerPositions_.clear();
-}
-
-void SdlInput::ReleaseButtons() {
+  const std::set<KeyCode> keys = heldKeys_;
+  for (KeyCode k : keys) Key(k, false);
   for (int b : heldButtons_) {
     Event ev{Event::Kind::MouseButton};
     ev.id = b;
@@ -262,6 +250,7 @@ void SdlInput::ReleaseButtons() {
     queue_.push_back(ev);
   }
   heldButtons_.clear();
+  Stick(0.0f, 0.0f);
 }
 
 void SdlInput::Flush(engine::InputSink& sink) {

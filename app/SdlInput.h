@@ -31,10 +31,9 @@ class SdlInput {
 
   // Takes in one event; false when it is not input.
   bool Handle(const SDL_Event& e, const PointerSpace& space);
-  // Lets go of everything held (focus lost): keys and buttons up, fingers cancelled, axes to 0.
+  // Lets go of everything held (focus lost, an advert covering the game): keys and buttons up,
+  // fingers cancelled, axes to 0.
   void ReleaseAll();
-  // Lets go of the fingers and the mouse buttons only (something covers the game).
-  void ReleasePointers();
   // Pushes the queued events, in order, and empties the queue.
   void Flush(engine::InputSink& sink);
 
@@ -55,8 +54,6 @@ class SdlInput {
   };
   int FingerSlot(SDL_TouchID touch, SDL_FingerID finger, bool create);
   void Stick(float x, float y);
-  void ReleaseFingers();
-  void ReleaseButtons();
   void Key(engine::KeyCode key, bool down);
 
   std::vector<Event> queue_;

@@ -1,6 +1,6 @@
 // The advert card the window draws: taps on it close or click the showing advert, and once an
-// interstitial is closed the game carries on with a fresh cool-down. In the window, taps and
-// clicks reach only the card while it shows and the game again once it has closed.
+// interstitial is closed the game carries on with a fresh cool-down. In the window the game holds
+// still under the card, and taps, clicks and keys reach only the card until it has closed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -95,14 +95,22 @@ class AdvertCardWindow : public ::testing::Test {
     __lsan_enable();
 #endif
   }
-  // One window frame as the game runs them: events, a step, the picture.
+  // Window frames as the game runs them (events, a step, the picture) for `seconds` of real time.
   void Frame(float seconds = 0.0f) {
-    const float end = engine::Time::time + seconds;
+    const float end = engine::Time::unscaledTime + seconds;
     do {
       window.PumpEvents(tw.world(), &quit);
       tw.Step();
       window.Render(tw.world());
-    } while (engine::Time::time < end);
+    } while (engine::Time::unscaledTime < end);
+  }
+  void Key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    Frame();
   }
   void Mouse(int x, int y, bool down) {
     SDL_Event e{};
@@ -131,17 +139,22 @@ class AdvertCardWindow : public ::testing::Test {
   bool quit = false;
 };
 
-TEST_F(AdvertCardWindow, TapsReachOnlyTheCardWhileItShowsAndTheGameAgainOnceItCloses) {
+TEST_F(AdvertCardWindow, TheGameHoldsStillUnderTheCardWhichAloneTakesTapsUntilItClosesAndThenTheGameResumes) {
   engine::AdMediationStandIn& ads = services.ads();
-  // Held as the card comes up: the game is told the button and the finger were let go.
+  // Held as the card comes up: the game is told the button, the finger and the key were let go.
   Mouse(100, 300, true);
   Finger(0.5f, 0.8f, true);
+  Key(SDLK_w, true);
   ASSERT_TRUE(engine::Input::GetMouseButton(0));
   ASSERT_EQ(engine::Input::touchCount(), 1);
+  ASSERT_TRUE(engine::Input::GetKey(engine::KeyCode::W));
   AdsManager::instance->ShowInterstitial();
   ASSERT_TRUE(ads.Showing().has_value());
   Frame();
   EXPECT_FALSE(engine::Input::GetMouseButton(0));
+  EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::W));
+  EXPECT_EQ(engine::Time::timeScale, 0.0f) << "the game holds still under the card";
+  const float heldAt = engine::Time::time;
   ASSERT_EQ(engine::Input::touchCount(), 1);
   EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Canceled);
   Frame();
@@ -149,6 +162,10 @@ TEST_F(AdvertCardWindow, TapsReachOnlyTheCardWhileItShowsAndTheGameAgainOnceItCl
   Mouse(100, 300, false);
   EXPECT_FALSE(engine::Input::GetMouseButtonUp(0)) << "a release the game never pressed";
   Finger(0.5f, 0.8f, false);
+  Key(SDLK_w, false);
+  Key(SDLK_SPACE, true);
+  EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Space)) << "keys go to the card too";
+  Key(SDLK_SPACE, false);
 
   // A click and a tap on the card do not reach the game; the close button waits for the countdown.
   const app::AdvertCard::Layout layout = app::AdvertCard::LayoutFor({float(kWidth), float(kHeight)});
@@ -166,9 +183,12 @@ TEST_F(AdvertCardWindow, TapsReachOnlyTheCardWhileItShowsAndTheGameAgainOnceItCl
   Frame(services.hub().timing().advertSeconds);
   Finger(close.x / kWidth, close.y / kHeight, true);
   EXPECT_FALSE(ads.Showing().has_value());
+  EXPECT_EQ(engine::Time::time, heldAt) << "no game time passed under the card";
   Finger(close.x / kWidth, close.y / kHeight, false);
   Frame(0.5f);
   EXPECT_TRUE(tw.log().Contains("Ad Hidden: Interstitial"));
+  EXPECT_EQ(engine::Time::timeScale, 1.0f);
+  EXPECT_GT(engine::Time::time, heldAt + 0.3f) << "the game carries on";
 
   // The game has its pointer back.
   Mouse(100, 300, true);
