@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShippedWorld.h"
+#include "world/DialogueSystem.h"
 #include "app/Autoplay.h"
 #include "enemies/Enemy.h"
 #include "engine/physics/RigidBody.h"
@@ -83,9 +84,12 @@ TEST(Fighting, DyingToTheKingBringsTheHeroBackWholeAndKeepsWhatWasSaved) {
   ASSERT_NE(king, nullptr);
   auto* hero = life.movementController.get();
   ASSERT_NE(hero, nullptr);
-  // Put the hero in front of the king and let it swing until he falls.
+  // Put the hero in front of the king and let it swing until he falls (after its speech, which
+  // the skip button hurries through).
   bool died = false;
   for (int f = 0; f < 60 * 30 && !died; ++f) {
+    DialogueSystem* talk = DialogueSystem::instance;
+    if (talk && talk->Talking() && f % 20 == 0) talk->Skip();
     if (life.alive)
       hero->myRigidbody->setPosition(king->transform().position() + king->transform().forward() * 1.2f);
     tw.Step();
