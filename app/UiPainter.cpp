@@ -187,7 +187,7 @@ void UiPainter::Paint(engine::World& world, ImDrawList& list, const Vector2& pix
     std::vector<Entry> entries;
     const Vector3 eye = camera->transform().position();
     for (engine::Graphic* g : ui->graphics()) {
-      if (!g->IsShown() || g->canvas()->isScreenSpace()) continue;
+      if (!g->isShown() || g->canvas()->isScreenSpace()) continue;
       const float d = glm::distance(eye, g->canvas()->rootCanvas().transform().position());
       entries.push_back({d, g->drawKey(), g});
     }

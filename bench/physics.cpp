@@ -122,7 +122,7 @@ void BM_EngineStep(benchmark::State& state) {
   for (ContactCounter* c : counters) events += c->events;
   state.counters["pairs at end"] = static_cast<double>(physics.touchingPairCount());
   state.counters["broadphase at end"] = static_cast<double>(physics.broadphasePairCount());
-  state.counters["asleep at end"] = static_cast<double>(std::count_if(bodies.begin(), bodies.end(), [](RigidBody* b) { return b->IsSleeping(); }));
+  state.counters["asleep at end"] = static_cast<double>(std::count_if(bodies.begin(), bodies.end(), [](RigidBody* b) { return b->isSleeping(); }));
   state.counters["hooks/step"] = static_cast<double>(events) / static_cast<double>(state.iterations());
 }
 // The machine may be busy with other work: the fastest repetition is the steadiest figure.

@@ -225,6 +225,6 @@ void FeedbackPlayer::StopFeedbacks() {
   if (World* w = World::Current()) w->tweens().Kill(instanceId());
 }
 
-bool FeedbackPlayer::IsPlaying() const { return world().tweens().IsTweening(instanceId()); }
+bool FeedbackPlayer::isPlaying() const { return world().tweens().IsTweening(instanceId()); }
 
 }  // namespace engine

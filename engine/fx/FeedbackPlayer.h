@@ -67,7 +67,7 @@ class FeedbackPlayer : public Behaviour {
   void PlayFeedbacks();
   void PlayFeedbacks(const Vector3& position);
   void StopFeedbacks();
-  bool IsPlaying() const;
+  bool isPlaying() const;
   // Seconds from play to the end of the last effect.
   float TotalDuration() const;
 

@@ -202,7 +202,7 @@ void RigidBody::WakeUp() {
   if (btRigidBody* rb = Live(*this); rb && !state_->appliedKinematic) rb->activate(true);
 }
 
-bool RigidBody::IsSleeping() const {
+bool RigidBody::isSleeping() const {
   return state_->registered && !state_->appliedKinematic && !state_->rb->isActive();
 }
 

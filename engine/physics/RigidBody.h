@@ -85,7 +85,7 @@ class RigidBody : public Component {
 
   void Sleep();
   void WakeUp();
-  bool IsSleeping() const;
+  bool isSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -39,7 +39,7 @@ class Renderer : public Component {
   // The block is copied in and out; an empty block removes the overrides.
   void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
   void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
-  bool HasPropertyBlock() const { return !block_.isEmpty(); }
+  bool hasPropertyBlock() const { return !block_.isEmpty(); }
   const MaterialPropertyBlock& propertyBlock() const { return block_; }
 
   // The value drawn with: the property block's when it holds the name, else the material's,

@@ -95,7 +95,7 @@ Tween& Tween::SetFrom(const Quaternion& from) {
   return *this;
 }
 
-bool Tween::IsActive() const { return Data() != nullptr; }
+bool Tween::isActive() const { return Data() != nullptr; }
 
 void Tween::Kill(bool complete) {
   if (auto* d = Data()) {

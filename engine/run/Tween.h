@@ -49,7 +49,7 @@ class Tween {
   Tween& SetFrom(const Color& from);
   Tween& SetFrom(const Quaternion& from);
 
-  bool IsActive() const;
+  bool isActive() const;
   // Ends the tween; with complete, it first jumps to its end value and calls OnComplete.
   void Kill(bool complete = false);
   std::uint64_t Target() const;

@@ -71,7 +71,7 @@ class AdMediation {
   virtual void SetUserId(const std::string& userId) = 0;
   // `onInitialised` comes later; adverts can be loaded from then on.
   virtual void Initialize(std::function<void()> onInitialised) = 0;
-  virtual bool IsInitialized() const = 0;
+  virtual bool isInitialized() const = 0;
 
   virtual void LoadInterstitial(const std::string& unitId) = 0;
   virtual void LoadRewarded(const std::string& unitId) = 0;
@@ -105,7 +105,7 @@ class AdMediationStandIn : public AdMediation {
   void SetSdkKey(const std::string& key) override;
   void SetUserId(const std::string& userId) override;
   void Initialize(std::function<void()> onInitialised) override;
-  bool IsInitialized() const override { return initialized_; }
+  bool isInitialized() const override { return initialized_; }
   void LoadInterstitial(const std::string& unitId) override { Load(unitId, AdKind::Interstitial); }
   void LoadRewarded(const std::string& unitId) override { Load(unitId, AdKind::Rewarded); }
   bool IsReady(const std::string& unitId) const override;

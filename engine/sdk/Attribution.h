@@ -31,7 +31,7 @@ class Attribution {
 
   virtual ~Attribution() = default;
   virtual void Start(const AttributionConfig& config) = 0;
-  virtual bool IsStarted() const = 0;
+  virtual bool isStarted() const = 0;
 
   Event<const AttributionInfo&> attributionChanged;
 };
@@ -47,7 +47,7 @@ class AttributionStandIn : public Attribution {
   explicit AttributionStandIn(ServiceHub& hub) : hub_(hub) {}
 
   void Start(const AttributionConfig& config) override;
-  bool IsStarted() const override { return started_; }
+  bool isStarted() const override { return started_; }
 
   const AttributionConfig& config() const { return config_; }
 

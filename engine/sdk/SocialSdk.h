@@ -10,11 +10,11 @@ class ServiceHub;
 class SocialSdk {
  public:
   virtual ~SocialSdk() = default;
-  // `onInitialised` comes later whether or not start-up worked: ask IsInitialized in it.
+  // `onInitialised` comes later whether or not start-up worked: ask isInitialized in it.
   // `onHideGame(gameShown)` comes whenever the network's screens cover (false) or uncover (true)
   // the game.
   virtual void Init(std::function<void()> onInitialised, std::function<void(bool gameShown)> onHideGame) = 0;
-  virtual bool IsInitialized() const = 0;
+  virtual bool isInitialized() const = 0;
   virtual void ActivateApp() = 0;
 };
 
@@ -25,7 +25,7 @@ class SocialSdkStandIn : public SocialSdk {
   explicit SocialSdkStandIn(ServiceHub& hub) : hub_(hub) {}
 
   void Init(std::function<void()> onInitialised, std::function<void(bool gameShown)> onHideGame) override;
-  bool IsInitialized() const override { return initialized_; }
+  bool isInitialized() const override { return initialized_; }
   void ActivateApp() override;
 
   void FailInit(bool fail) { failInit_ = fail; }

@@ -101,7 +101,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) {
   std::vector<std::pair<DrawKey, RaycastResult>> hits;
   const std::vector<Graphic*> graphics = ui->graphics();
   for (Graphic* g : graphics) {
-    if (!g->raycastTarget || !g->IsShown() || !g->canvas()->isScreenSpace()) continue;
+    if (!g->raycastTarget || !g->isShown() || !g->canvas()->isScreenSpace()) continue;
     if (!CanvasGroup::AllowsRaycasts(g->sceneObject()) || !g->HitsScreenPoint(screenPosition)) continue;
     RaycastResult r;
     r.gameObject = Ref<SceneObject>(&g->sceneObject());
@@ -207,7 +207,7 @@ void EventSystem::Release(PointerEventData& d, SceneObject* over, bool allowClic
 }
 
 void EventSystem::Drag(PointerEventData& d) {
-  if (!d.pointerDrag || !d.IsPointerMoving()) return;
+  if (!d.pointerDrag || !d.isPointerMoving()) return;
   if (!d.dragging) {
     const Vector2 moved = d.pressPosition - d.position;
     if (d.useDragThreshold && glm::dot(moved, moved) < pixelDragThreshold * pixelDragThreshold) return;

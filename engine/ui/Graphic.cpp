@@ -36,7 +36,7 @@ Color Graphic::EffectiveColor() const {
   return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, a};
 }
 
-bool Graphic::IsShown() const {
+bool Graphic::isShown() const {
   if (!isActiveAndEnabled()) return false;
   const Canvas* c = canvas();
   return c && c->isShown() && rectTransform();

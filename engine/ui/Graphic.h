@@ -46,7 +46,7 @@ class Graphic : public Behaviour {
 
   // Whether the canvas shows this graphic at all: active, enabled, under a canvas whose chain of
   // canvases is enabled.
-  bool IsShown() const;
+  bool isShown() const;
   // Whether a screen point hits this graphic: inside its rectangle and inside every mask above
   // it. Neither raycastTarget nor the canvas groups are checked here.
   virtual bool HitsScreenPoint(const Vector2& screenPoint);

@@ -70,7 +70,7 @@ struct PointerEventData : BaseEventData {
       if (r.gameObject.get() == &so) return true;
     return false;
   }
-  bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
+  bool isPointerMoving() const { return delta.x != 0 || delta.y != 0; }
 };
 
 class IPointerDownHandler {

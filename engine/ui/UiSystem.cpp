@@ -137,7 +137,7 @@ void UiSystem::RebuildLayouts() {
 std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
   std::vector<std::pair<DrawKey, Graphic*>> keyed;
   for (Graphic* g : graphics_) {
-    if (!g->IsShown()) continue;
+    if (!g->isShown()) continue;
     Canvas* c = g->canvas();
     if (!c->isScreenSpace()) continue;
     keyed.emplace_back(g->drawKey(), g);

@@ -78,14 +78,14 @@ void SDKManager::Initialize() {
 
 void SDKManager::SocialInitialize() {
   engine::SocialSdk& social = Services(world()).social();
-  if (social.IsInitialized()) {
+  if (social.isInitialized()) {
     social.ActivateApp();
     return;
   }
   Log::Info("Initialising the social network SDK");
   social.Init(
       [&social] {
-        if (social.IsInitialized()) {
+        if (social.isInitialized()) {
           social.ActivateApp();
           Log::Info("Social network SDK initialised");
         } else {

@@ -27,7 +27,7 @@ TEST_F(FeedbackPlayerTest, SequenceRunsOnItsTimelineAndEnds) {
   SceneObject& box = *tw->Find("Box");
   EXPECT_FLOAT_EQ(fx.TotalDuration(), 0.75f);
   fx.PlayFeedbacks();
-  EXPECT_TRUE(fx.IsPlaying());
+  EXPECT_TRUE(fx.isPlaying());
   tw.Advance(0.25f);
   EXPECT_NEAR(box.transform().localScale().x, 1.0f, 0.05f);  // halfway along a linear 0 → 2
   tw.Advance(0.3f);
@@ -35,7 +35,7 @@ TEST_F(FeedbackPlayerTest, SequenceRunsOnItsTimelineAndEnds) {
   EXPECT_TRUE(box.activeSelf());
   tw.Advance(0.25f);
   EXPECT_FALSE(box.activeSelf());  // after the wait and its own delay
-  EXPECT_FALSE(fx.IsPlaying());
+  EXPECT_FALSE(fx.isPlaying());
 }
 
 TEST_F(FeedbackPlayerTest, StopLeavesTheRestUnplayed) {
@@ -43,7 +43,7 @@ TEST_F(FeedbackPlayerTest, StopLeavesTheRestUnplayed) {
   fx.PlayFeedbacks();
   tw.Advance(0.2f);
   fx.StopFeedbacks();
-  EXPECT_FALSE(fx.IsPlaying());
+  EXPECT_FALSE(fx.isPlaying());
   tw.Advance(1.0f);
   EXPECT_TRUE(tw->Find("Box")->activeSelf());
 }

@@ -146,7 +146,7 @@ TEST_F(PhysicsContactTest, DroppedBodySettlesWithASingleEnter) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "b.CollisionEnter(ground)"), 1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "b.CollisionExit(ground)"), 0);
     EXPECT_NEAR(b.transform().position().y, 0.5f, 0.01f);
-    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_TRUE(rb.isSleeping());
   }
 }
 

@@ -105,7 +105,7 @@ TEST_F(RenderMaterialTest, PropertyBlockOverridesOneRendererWithoutACopy) {
   a.GetPropertyBlock(out);
   EXPECT_EQ(out.GetColor("_Color"), kRed);
   a.SetPropertyBlock(MaterialPropertyBlock());
-  EXPECT_FALSE(a.HasPropertyBlock());
+  EXPECT_FALSE(a.hasPropertyBlock());
   EXPECT_EQ(a.EffectiveColor("_Color"), wood->color());
 }
 

@@ -41,7 +41,7 @@ struct AdsRig {
   void Initialize() {
     ads.Initialize({});
     tw.Advance(services.hub().timing().initDelay);
-    ASSERT_TRUE(ads.IsInitialized());
+    ASSERT_TRUE(ads.isInitialized());
   }
   void LoadBoth() {
     ads.LoadInterstitial(kInterstitial);

@@ -51,10 +51,10 @@ TEST_F(SdkServicesTest, SocialNetworkInitialisesActivatesAndReportsCoveringTheGa
   std::vector<bool> shown;
   services.social().ActivateApp();  // too early: ignored
   services.social().Init(Note("init"), [&](bool gameShown) { shown.push_back(gameShown); });
-  EXPECT_FALSE(services.social().IsInitialized());
+  EXPECT_FALSE(services.social().isInitialized());
   tw.Advance(0.5f);
   EXPECT_EQ(seen, (std::vector<std::string>{"init"}));
-  EXPECT_TRUE(services.social().IsInitialized());
+  EXPECT_TRUE(services.social().isInitialized());
   services.social().ActivateApp();
   EXPECT_EQ(services.social().activations(), 1);
 
@@ -70,7 +70,7 @@ TEST_F(SdkServicesTest, SocialNetworkThatFailsStillAnswersButIsNotInitialised) {
   services.social().Init(Note("init"), {});
   tw.Advance(0.5f);
   EXPECT_EQ(seen, (std::vector<std::string>{"init"}));
-  EXPECT_FALSE(services.social().IsInitialized());
+  EXPECT_FALSE(services.social().isInitialized());
 }
 
 TEST_F(SdkServicesTest, AttributionStartsOnceAndAttributesTheInstallLater) {
@@ -83,7 +83,7 @@ TEST_F(SdkServicesTest, AttributionStartsOnceAndAttributesTheInstallLater) {
   config.sendInBackground = true;
   services.attribution().Start(config);
   services.attribution().Start(config);
-  EXPECT_TRUE(services.attribution().IsStarted());
+  EXPECT_TRUE(services.attribution().isStarted());
   EXPECT_TRUE(tw.log().Contains(LogType::Warning, "already started"));
   EXPECT_TRUE(networks.empty());
   tw.Advance(0.5f);

@@ -118,7 +118,7 @@ TEST_F(TweenTest, KillStopsWhereItIsOrJumpsToTheEnd) {
   EXPECT_EQ(c, 10.0f) << "a delayed tween completed at once still ends on its target";
   EXPECT_EQ(completedC, 1);
   EXPECT_EQ(d, 0.0f) << "there and back ends where it began";
-  EXPECT_FALSE(bounce.IsActive());
+  EXPECT_FALSE(bounce.isActive());
   Frames(10);
   EXPECT_FLOAT_EQ(a, 3.0f);
   EXPECT_EQ(completedB, 1);
@@ -215,11 +215,11 @@ TEST_F(TweenTest, AStaleHandleCannotTouchTheTweenThatReusedItsSlot) {
   bool staleCompleted = false;
   Tween old = FloatOn(kA, x, 1.0f, 0.1f);
   Frames(1);
-  ASSERT_FALSE(old.IsActive());
+  ASSERT_FALSE(old.isActive());
   Tween fresh = FloatOn(kB, y, 1.0f, 1.0f);
   old.SetDelay(100.0f).OnComplete([&] { staleCompleted = true; });
   old.Kill(true);
-  EXPECT_TRUE(fresh.IsActive());
+  EXPECT_TRUE(fresh.isActive());
   Frames(10);
   EXPECT_EQ(y, 1.0f);
   EXPECT_FALSE(staleCompleted);

@@ -25,8 +25,8 @@ TEST(Decoration, ABushShakesWhenAnythingBrushesThroughIt) {
   bool was = false;
   for (int frame = 0; frame < 90; ++frame) {  // through the bush and out the other side
     tw.Step();
-    if (shake.IsPlaying() && !was) ++starts;
-    was = shake.IsPlaying();
+    if (shake.isPlaying() && !was) ++starts;
+    was = shake.isPlaying();
   }
   EXPECT_EQ(starts, 1) << "once on the way in, not while inside or on the way out";
 }

@@ -51,7 +51,7 @@ TEST(ResourceNode, AStrikeTheToolLevelDoesNotAllowRaisesOnlyTheFailPath) {
   g.Strike("rock", 1);
   EXPECT_EQ(g.tally("rock").raised, std::vector<std::string>{"fail"});
   EXPECT_EQ(g.TakeSounds(), (std::vector<std::pair<std::string, float>>{{"fail", 1.0f}})) << "no strike sound either";
-  EXPECT_TRUE(camera.IsPlaying()) << "the pickaxe forge is shown";
+  EXPECT_TRUE(camera.isPlaying()) << "the pickaxe forge is shown";
   g.tw.Step();
   EXPECT_TRUE(g.animator().IsInState(0, "Bounce")) << "the hero's \"fail\" trigger";
   // The node is untouched: health, store, inventory, experience.
@@ -64,11 +64,11 @@ TEST(ResourceNode, AStrikeTheToolLevelDoesNotAllowRaisesOnlyTheFailPath) {
   camera.StopFeedbacks();
   g.tw.Advance(14.0f);
   g.Strike("rock", 1);
-  EXPECT_FALSE(camera.IsPlaying());
+  EXPECT_FALSE(camera.isPlaying());
   EXPECT_EQ(g.TakeSounds().size(), 1u);
   g.tw.Advance(1.5f);
   g.Strike("rock", 1);
-  EXPECT_TRUE(camera.IsPlaying());
+  EXPECT_TRUE(camera.isPlaying());
   EXPECT_EQ(g.tally("rock").Count("fail"), 3);
 
   // A better pickaxe takes: two units off, two stones in, one sound at the health after the first
@@ -95,7 +95,7 @@ TEST(ResourceNode, AToolLevelBeyondTheYieldTableIsNoStrikeAtAll) {
   g.tw.Step();
   EXPECT_TRUE(g.tally("rock").raised.empty()) << "neither a hit nor a fail";
   EXPECT_TRUE(g.TakeSounds().empty());
-  EXPECT_FALSE(camera.IsPlaying());
+  EXPECT_FALSE(camera.isPlaying());
   EXPECT_FALSE(g.animator().IsInState(0, "Bounce"));
   EXPECT_EQ(g.node("rock").health, 10);
   EXPECT_EQ(g.held("Stone"), 0);

@@ -170,14 +170,14 @@ TEST(UpgradeStationTest, TheCampfireUnlocksItsBuildingsInOrderAndRestoresTheCoun
     const std::string h = "hut" + std::to_string(i);
     EXPECT_TRUE(g.object(h).activeSelf()) << h;
     EXPECT_EQ(g.object(h + "-mesh").transform().localScale(), Vector3(1.0f)) << h;
-    EXPECT_FALSE(g.object(h).GetComponent<engine::FeedbackPlayer>()->IsPlaying()) << h;
+    EXPECT_FALSE(g.object(h).GetComponent<engine::FeedbackPlayer>()->isPlaying()) << h;
   }
   EXPECT_FALSE(g.object("hut2").activeSelf());
   // The next unlock plays its appearance; past the list nothing changes.
   auto& camp = *g.object("camp").GetComponent<BaseCampfire>();
   camp.UnlockNextBuilding();
   EXPECT_TRUE(g.object("hut2").activeSelf());
-  EXPECT_TRUE(g.object("hut2").GetComponent<engine::FeedbackPlayer>()->IsPlaying());
+  EXPECT_TRUE(g.object("hut2").GetComponent<engine::FeedbackPlayer>()->isPlaying());
   EXPECT_LT(g.object("hut2-mesh").transform().localScale().x, 1.0f);
   g.tw.Advance(2.5f);
   EXPECT_EQ(g.object("hut2-mesh").transform().localScale(), Vector3(1.0f));
@@ -199,7 +199,7 @@ TEST(UpgradeStationTest, AStoredCountAboveTheListBringsInTheWholeListAndStaysAsI
   camp.UnlockNextBuilding();
   EXPECT_EQ(g.tw.store().GetInt("camp"), 5);
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(g.object("hut" + std::to_string(i)).GetComponent<engine::FeedbackPlayer>()->IsPlaying()) << i;
+    EXPECT_FALSE(g.object("hut" + std::to_string(i)).GetComponent<engine::FeedbackPlayer>()->isPlaying()) << i;
 }
 
 TEST(UpgradeStationTest, ABuildingAuthoredUnlockedStaysWhateverTheStoreSays) {

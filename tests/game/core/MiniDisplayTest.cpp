@@ -107,7 +107,7 @@ TEST(MiniDisplay, RowComesInAtTheFirstAmountAndGoesOutAtZero) {
   engine::FeedbackPlayer& out = *wood.feelOut;
 
   inventory.Modify(Material("Wood"), 10);
-  EXPECT_TRUE(in.IsPlaying());
+  EXPECT_TRUE(in.isPlaying());
   EXPECT_TRUE(wood.updateCanvas);
   tw.Advance(0.5f);
   EXPECT_FLOAT_EQ(Scale(wood), 1.0f);
@@ -115,18 +115,18 @@ TEST(MiniDisplay, RowComesInAtTheFirstAmountAndGoesOutAtZero) {
   EXPECT_FALSE(wood.updateCanvas) << "the layout settles after the entrance";
 
   inventory.Modify(Material("Wood"), 5);
-  EXPECT_FALSE(in.IsPlaying()) << "a row already in does not come in again";
+  EXPECT_FALSE(in.isPlaying()) << "a row already in does not come in again";
   tw.Advance(0.5f);
 
   ASSERT_TRUE(inventory.Remove(Material("Wood"), 15));
-  EXPECT_TRUE(out.IsPlaying());
+  EXPECT_TRUE(out.isPlaying());
   EXPECT_EQ(wood.text->text, "0");
   tw.Advance(0.6f);
   EXPECT_FLOAT_EQ(Scale(wood), 0.0f);
   EXPECT_FALSE(wood.updateCanvas);
 
   inventory.Modify(Material("Wood"), 0);
-  EXPECT_FALSE(out.IsPlaying()) << "a hidden row does not go out again";
+  EXPECT_FALSE(out.isPlaying()) << "a hidden row does not go out again";
 }
 
 TEST(MiniDisplay, ASecondChangeWithinThePunchOnlyRewritesTheText) {

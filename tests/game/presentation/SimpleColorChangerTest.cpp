@@ -94,8 +94,8 @@ TEST(SimpleColorChanger, SetFloatAndClearDataTouchTheFirstRenderer) {
   EXPECT_FALSE(f.b->propertyBlock().HasProperty("_DissolveAmount"));
 
   f.changer->ClearData();
-  EXPECT_FALSE(f.a->HasPropertyBlock());
-  EXPECT_TRUE(f.b->HasPropertyBlock());
+  EXPECT_FALSE(f.a->hasPropertyBlock());
+  EXPECT_TRUE(f.b->hasPropertyBlock());
 }
 
 TEST(SimpleColorChanger, ToleratesMissingRenderersAndColours) {
