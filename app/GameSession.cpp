@@ -6,6 +6,7 @@
 
 #include "app/FramePacer.h"
 #include "app/Options.h"
+#include "engine/content/AssetDatabase.h"
 #include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
@@ -40,6 +41,8 @@ std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::st
     w.clock = &clock;
   }
   auto world = std::make_unique<engine::World>(std::move(w));
+  // The scenes and assets the start-up reads are parsed meanwhile on other cores.
+  world->assets().PrefetchAll();
   world->sceneManager().SetFixedStep(timing == Timing::FixedStep);
   if (world->store().readOnly())
     std::printf("isleforge: the save %s is read-only: your progress is shown, but nothing new will be saved\n",

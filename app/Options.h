@@ -17,6 +17,7 @@ struct Options {
   std::string screenshot;
   bool dumpSave = false;
   bool developer = false;
+  bool bootReport = false;  // headless: say when loading is done, in milliseconds since the start
   std::string startScene = "Boot";
 };
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/reflect/Codec.h"
 #include "engine/content/JsonText.h"
+#include "engine/platform/System.h"
 #include "engine/reflect/Reflect.h"
 
 namespace engine {
@@ -21,9 +22,103 @@ REFLECT_TYPE(Prefab, Asset) {}
 Prefab::Prefab() : root_(std::make_unique<Json>()) {}
 Prefab::~Prefab() = default;
 void Prefab::setRoot(const Json& root) { *root_ = root; }
+void Prefab::setRoot(Json&& root) { *root_ = std::move(root); }
+
+// One file read ahead: queued until a thread (or the first asker) takes it, then parsed.
+struct AssetDatabase::Parsed {
+  enum class State { Queued, Parsing, Done } state = State::Queued;
+  bool ok = false;
+  Json doc;
+  std::vector<ContentError> problems;
+  // The file as it was when it was read: a parse of an older version is not used.
+  fs::file_time_type written;
+  std::uintmax_t size = 0;
+};
+
+namespace {
+
+bool Unchanged(const std::string& full, fs::file_time_type written, std::uintmax_t size) {
+  std::error_code ec, ec2;
+  const auto nowWritten = fs::last_write_time(full, ec);
+  const auto nowSize = fs::file_size(full, ec2);
+  return !ec && !ec2 && nowWritten == written && nowSize == size;
+}
+
+}  // namespace
 
 AssetDatabase::AssetDatabase(World& world, std::string root) : world_(world), root_(std::move(root)) {}
-AssetDatabase::~AssetDatabase() = default;
+AssetDatabase::~AssetDatabase() { StopPrefetch(); }
+
+void AssetDatabase::PrefetchAll(int threads) {
+  if (!system::HasThreads() || !prefetchThreads_.empty()) return;
+  std::vector<std::pair<std::uintmax_t, std::string>> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || it->path().extension() != ".json") continue;
+    const std::uintmax_t size = it->file_size(fileEc);
+    if (!fileEc) files.emplace_back(size, it->path().lexically_relative(root_).generic_string());
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  {
+    std::lock_guard lock(prefetchMutex_);
+    for (auto& [size, relative] : files) {
+      prefetched_.emplace(relative, std::make_unique<Parsed>());
+      prefetchQueue_.push_back(relative);
+    }
+  }
+  for (int i = 0; i < threads; ++i) prefetchThreads_.emplace_back([this] { PrefetchWorker(); });
+}
+
+void AssetDatabase::PrefetchWorker() {
+  std::unique_lock lock(prefetchMutex_);
+  while (!stopPrefetch_ && !prefetchQueue_.empty()) {
+    const std::string relative = std::move(prefetchQueue_.front());
+    prefetchQueue_.pop_front();
+    auto it = prefetched_.find(relative);
+    if (it == prefetched_.end() || it->second->state != Parsed::State::Queued) continue;  // taken by an asker
+    Parsed& p = *it->second;  // stays put: entries are erased only once Done
+    p.state = Parsed::State::Parsing;
+    lock.unlock();
+    const std::string full = Resolve(relative);
+    std::error_code ec, ec2;
+    p.written = fs::last_write_time(full, ec);
+    p.size = fs::file_size(full, ec2);
+    p.ok = !ec && !ec2 && ReadJsonNow(relative, p.doc, p.problems);
+    lock.lock();
+    p.state = Parsed::State::Done;
+    prefetchDone_.notify_all();
+  }
+}
+
+void AssetDatabase::StopPrefetch() {
+  {
+    std::lock_guard lock(prefetchMutex_);
+    stopPrefetch_ = true;
+  }
+  for (auto& t : prefetchThreads_) t.join();
+  prefetchThreads_.clear();
+}
+
+bool AssetDatabase::TakePrefetched(const std::string& relative, Json& out, std::vector<ContentError>& problems) const {
+  std::unique_lock lock(prefetchMutex_);
+  auto it = prefetched_.find(relative);
+  if (it == prefetched_.end()) return false;
+  if (it->second->state == Parsed::State::Queued) {
+    prefetched_.erase(it);  // nobody is on it yet: quicker to parse it here than to wait
+    return false;
+  }
+  const Parsed* waiting = it->second.get();
+  prefetchDone_.wait(lock, [waiting] { return waiting->state == Parsed::State::Done; });
+  std::unique_ptr<Parsed> p = std::move(it->second);
+  prefetched_.erase(it);
+  lock.unlock();
+  if (!p->ok || !Unchanged(Resolve(relative), p->written, p->size)) return false;  // read again, as asked
+  out = std::move(p->doc);
+  problems.insert(problems.end(), p->problems.begin(), p->problems.end());
+  return true;
+}
 
 std::string AssetDatabase::Resolve(const std::string& relative) const {
   // Content names files by relative path; nothing it names may reach outside the assets folder.
@@ -35,6 +130,11 @@ std::string AssetDatabase::Resolve(const std::string& relative) const {
 }
 
 bool AssetDatabase::ReadJson(const std::string& relative, Json& out, std::vector<ContentError>& problems) const {
+  if (TakePrefetched(relative, out, problems)) return true;
+  return ReadJsonNow(relative, out, problems);
+}
+
+bool AssetDatabase::ReadJsonNow(const std::string& relative, Json& out, std::vector<ContentError>& problems) const {
   const std::string full = Resolve(relative);
   if (full.empty()) {
     problems.push_back({relative, "", "", "", "path leaves the assets folder", false});
@@ -112,7 +212,7 @@ Asset* AssetDatabase::LoadAsset(const std::string& path, std::vector<ContentErro
       found.push_back({file, "", "", "root", "a prefab holds its object tree under \"root\"", false});
       return fail();
     }
-    prefab->setRoot(doc["root"]);
+    prefab->setRoot(std::move(doc["root"]));
   } else {
     Json fields = doc;
     fields.erase("type");

@@ -254,17 +254,15 @@ bool SceneReader::ReadComponent(SceneObject& so, const Json& j, LoadContext& ctx
     ctx.Error("component type '" + typeName + "' cannot be created");
     return false;
   }
-  Json fields = j;
-  fields.erase("type");
-  if (auto it = fields.find("enabled"); it != fields.end()) {
+  if (auto it = j.find("enabled"); it != j.end()) {
     if (it->is_boolean())
       c->setEnabled(it->get<bool>());
     else
       ctx.Error("enabled is true or false");
-    fields.erase("enabled");
   }
-  fields.erase("comment");
-  return ReadRecord(DataOf(c), *type, fields, ctx);
+  // The entry's own keys beside the component's fields; read in place, as a copy of every
+  // entry was a good part of building a scene.
+  return ReadRecord(DataOf(c), *type, j, ctx, {"type", "enabled", "comment"});
 }
 
 void SceneReader::ApplyOverrides(const Json& overrides, LoadContext& ctx, const std::string& prefix,

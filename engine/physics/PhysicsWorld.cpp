@@ -10,7 +10,22 @@
 
 namespace engine {
 
-PhysicsWorld::Impl::Impl(World& w) : world(w), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
+namespace {
+
+// Bullet keeps pools of contact manifolds and pair algorithms and falls back to the heap when
+// they run out. Its default of 4,096 each touches some 5 MB at creation, which was a good part
+// of the game's start-up; a step of the shipped world needs far fewer.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
+}  // namespace
+
+PhysicsWorld::Impl::Impl(World& w)
+    : world(w), config(PoolSizes()), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   dynamics.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag (RigidBody.h)
   // Static objects are few to move and many to keep: their boxes are refreshed when they move.

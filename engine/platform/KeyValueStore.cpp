@@ -395,7 +395,8 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
   // Judge an existing file through a read-only connection first: a read-write one would already
   // change it (switch its journal mode, drop a write-ahead log it cannot read) before we know
   // whether it is ours and sound, and a damaged file is to be kept exactly as it was found.
-  if (Exists(path_)) {
+  const bool existed = Exists(path_);
+  if (existed) {
     const OpenResult verdict = Inspect(problem);
     if (verdict != OpenResult::Ok) return verdict;
   }
@@ -406,8 +407,14 @@ KeyValueStore::OpenResult KeyValueStore::TryOpen(std::string& problem) {
     sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // WAL with synchronous=NORMAL: a commit is in the log file once it returns, so a killed
     // process keeps every committed flush; only a power cut can lose the latest ones.
-    if (Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") && Exec(kCreateTable) && Prepare() &&
-        LoadRows()) {
+    // A new file holds no progress yet, so making it (the switch to WAL and the empty table)
+    // waits for no disk: cut short, it is found damaged at the next start, set aside, and
+    // nothing is lost. Under a busy disk those waits were most of the game's start-up.
+    const bool ready =
+        existed ? Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") && Exec(kCreateTable)
+                : Exec("PRAGMA synchronous=OFF") && Exec("PRAGMA journal_mode=WAL") && Exec(kCreateTable) &&
+                      Exec("PRAGMA synchronous=NORMAL");
+    if (ready && Prepare() && LoadRows()) {
       sqlite3_busy_timeout(db_, 0);
       return OpenResult::Ok;
     }

@@ -1,5 +1,7 @@
 #include "engine/reflect/Codec.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 
@@ -173,7 +175,10 @@ Json Codec<Gradient>::Write(const Gradient& g, SaveContext&) {
 
 
 
-bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx) {
+bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx) { return ReadRecord(obj, type, j, ctx, {}); }
+
+bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip) {
   if (type.category == TypeCategory::Unregistered) {
     ctx.Error("type " + type.name + " is not declared for data");
     return false;
@@ -184,6 +189,7 @@ bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx
   }
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::find(skip.begin(), skip.end(), it.key()) != skip.end()) continue;
     const FieldInfo* f = type.FindField(it.key());
     FieldScope scope(ctx, it.key());
     if (!f || (f->markers & kHideInData)) {

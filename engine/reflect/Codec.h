@@ -1,4 +1,6 @@
 #pragma once
+#include <initializer_list>
+#include <string_view>
 // How each kind of field is read from data and written back. One Codec per C++ type; records
 // (plain reflected structs) fall through to the field list of their TypeInfo.
 #include <cmath>
@@ -50,6 +52,9 @@ const char* EnumName(E value) {
 std::string JsonKind(const Json& j);
 
 bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx);
+// The same, passing over the keys in `skip`: an entry's own keys that sit beside the fields.
+bool ReadRecord(void* obj, const TypeInfo& type, const Json& j, LoadContext& ctx,
+                std::initializer_list<std::string_view> skip);
 Json WriteRecord(const void* obj, const TypeInfo& type, SaveContext& ctx);
 
 template <class T, class Enable>

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ObjectCodecs.h"
 #include "engine/core/Behaviour.h"
 #include "engine/content/AssetDatabase.h"
@@ -322,6 +324,30 @@ TEST_F(ContentTest, BrokenNumbersInAnAssetNameTheAssetFile) {
     EXPECT_EQ(problems[0].field, field);
     EXPECT_NE(problems[0].reason.find("out of range"), std::string::npos) << problems[0].ToString();
   }
+}
+
+// Files parsed ahead on other threads read exactly as files read when asked for: changed ones
+// as they are now, broken ones with their problem, each parse used once.
+TEST_F(ContentTest, PrefetchedFilesReadAsTheFilesAreWhenAskedFor) {
+  Write("crates/Broken.json", R"({"type": "Crate", "weight": })");
+  (*tw)->assets().PrefetchAll();
+  Write("crates/Wood.json", R"({"type": "Crate", "weight": 30, "label": "oak"})");  // changed meanwhile
+  auto* wood = dynamic_cast<Crate*>((*tw)->assets().LoadAsset("crates/Wood"));
+  ASSERT_NE(wood, nullptr);
+  EXPECT_EQ(wood->weight, 30);
+  EXPECT_EQ(wood->label, "oak");
+  auto* apple = dynamic_cast<Crate*>((*tw)->assets().LoadAsset("crates/Apple"));
+  ASSERT_NE(apple, nullptr);
+  EXPECT_EQ(apple->weight, 1);
+  std::vector<ContentError> problems;
+  EXPECT_EQ((*tw)->assets().LoadAsset("crates/Broken", &problems), nullptr);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].file, "crates/Broken.json");
+  Json again;
+  std::vector<ContentError> none;
+  Write("prefabs/Pair.json", R"({"type": "Prefab", "root": {"name": "Single"}})");
+  ASSERT_TRUE((*tw)->assets().ReadJson("prefabs/Pair.json", again, none));
+  EXPECT_EQ(again["root"]["name"], "Single");
 }
 
 TEST_F(ContentTest, UnknownFieldIsOnlyAWarningOutsideStrictMode) {
