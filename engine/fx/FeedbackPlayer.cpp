@@ -191,10 +191,10 @@ void FeedbackPlayer::Apply(size_t index, float t) {
     }
     case FeedbackKind::Flash: {
       for (auto& c : so->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+        if (auto* g = ComponentAs<Graphic>(c.get())) {
           if (t == 0.0f || !g->sceneObject().alive()) continue;
           g->CrossFadeColor(Color::Lerp(f.color, Color::White(), t), 0.0f, true, true);
-        } else if (auto* r = dynamic_cast<Renderer*>(c.get())) {
+        } else if (auto* r = ComponentAs<Renderer>(c.get())) {
           MaterialPropertyBlock block;
           r->GetPropertyBlock(block);
           const Color base = r->sharedMaterial() ? r->sharedMaterial()->GetColor(f.colorProperty) : Color::White();
@@ -218,7 +218,7 @@ void FeedbackPlayer::Finish(size_t index) {
   if (f.kind == FeedbackKind::Shake) so->transform().setLocalPosition(s.position);
   if (f.kind == FeedbackKind::Flash)
     for (auto& c : so->components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->CrossFadeColor(Color::White(), 0.0f, true, true);
+      if (auto* g = ComponentAs<Graphic>(c.get())) g->CrossFadeColor(Color::White(), 0.0f, true, true);
 }
 
 void FeedbackPlayer::StopFeedbacks() {

@@ -9,7 +9,7 @@ namespace engine {
 RigidBody* PhysicsWorld::Impl::FindBody(const Collider& c) const {
   for (Transform* t = &c.transform(); t; t = t->parent())
     for (auto& comp : t->sceneObject().components())
-      if (auto* b = dynamic_cast<RigidBody*>(comp.get()); b && b->physicsState().registered) return b;
+      if (auto* b = ComponentAs<RigidBody>(comp.get()); b && b->physicsState().registered) return b;
   return nullptr;
 }
 

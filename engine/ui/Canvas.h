@@ -18,7 +18,7 @@ class Canvas : public Behaviour {
   int sortingOrder = 0;       // higher draws on top (and is hit first)
   bool overrideSorting = false;  // a nested canvas with its own sortingOrder
 
-  RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+  RectTransform* rectTransform() const { return RectTransform::Of(&transform()); }
   bool isRootCanvas() const;
   Canvas& rootCanvas();
   // The canvas whose sortingOrder orders this one's elements.

@@ -21,10 +21,10 @@ bool Execute(SceneObject* so, Fn&& fn) {
   if (!so || !so->activeInHierarchy()) return false;
   std::vector<Ref<Component>> found;
   for (const auto& c : so->components())
-    if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) found.emplace_back(c.get());
+    if (ComponentAs<I>(c.get()) && c->isActiveAndEnabled()) found.emplace_back(c.get());
   // Handlers may destroy or disable each other.
   for (const Ref<Component>& r : found)
-    if (Component* c = r.get(); c && c->isActiveAndEnabled()) fn(*dynamic_cast<I*>(c));
+    if (Component* c = r.get(); c && c->isActiveAndEnabled()) fn(*ComponentAs<I>(c));
   return !found.empty();
 }
 
@@ -34,7 +34,7 @@ SceneObject* HandlerAbove(SceneObject* so) {
   for (Transform* t = so ? &so->transform() : nullptr; t; t = t->parent()) {
     SceneObject& o = t->sceneObject();
     for (const auto& c : o.components())
-      if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return &o;
+      if (ComponentAs<I>(c.get()) && c->isActiveAndEnabled()) return &o;
   }
   return nullptr;
 }

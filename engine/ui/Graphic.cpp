@@ -46,7 +46,7 @@ bool Graphic::HitsScreenPoint(const Vector2& screenPoint) {
   RectTransform* rt = rectTransform();
   if (!rt || !rt->ContainsScreenPoint(screenPoint)) return false;
   for (Transform* t = rt; t; t = t->parent()) {
-    auto* r = dynamic_cast<RectTransform*>(t);
+    auto* r = RectTransform::Of(t);
     if (!r) break;
     if (ClipsChildren(r->sceneObject()) && !r->ContainsScreenPoint(screenPoint)) return false;
     if (Canvas* c = r->sceneObject().GetComponent<Canvas>(); c && c->isRootCanvas()) break;
@@ -57,7 +57,7 @@ bool Graphic::HitsScreenPoint(const Vector2& screenPoint) {
 bool Graphic::GetClipRect(Rect& clip) {
   bool clipped = false;
   for (Transform* t = transform().parent(); t; t = t->parent()) {
-    auto* r = dynamic_cast<RectTransform*>(t);
+    auto* r = RectTransform::Of(t);
     if (!r) break;
     if (ClipsChildren(r->sceneObject())) {
       const Rect wr = r->GetWorldRect();

@@ -33,7 +33,7 @@ class Graphic : public Behaviour {
   // What the painter draws with. Graphics that need a changed copy (a stencil cut-out) override it.
   virtual Material* materialForRendering() { return material; }
 
-  RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+  RectTransform* rectTransform() const { return RectTransform::Of(&transform()); }
   // The nearest canvas at or above this graphic; null outside any canvas.
   Canvas* canvas() const;
 

@@ -27,7 +27,7 @@ float LayoutProperty(const RectTransform& rect, const std::function<float(const 
   float best = fallback;
   int bestPriority = INT_MIN;
   for (const auto& c : rect.sceneObject().components()) {
-    const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+    const ILayoutElement* e = ComponentAs<ILayoutElement>(c.get());
     if (!e || !c->isActiveAndEnabled()) continue;
     const int priority = e->GetLayoutPriority();
     if (priority < bestPriority) continue;
@@ -61,7 +61,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
   for (const auto& c : rect.sceneObject().components()) {
-    const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
+    const ILayoutIgnorer* i = ComponentAs<ILayoutIgnorer>(c.get());
     if (i && c->isActiveAndEnabled() && i->IgnoresLayout()) return true;
   }
   return false;

@@ -46,7 +46,7 @@ void LayoutGroup::OnDisable() {
 void LayoutGroup::CollectChildren() {
   rectChildren_.clear();
   for (Transform* c : transform().children()) {
-    auto* r = dynamic_cast<RectTransform*>(c);
+    auto* r = RectTransform::Of(c);
     if (!r || !r->sceneObject().activeInHierarchy() || LayoutUtility::IgnoresLayout(*r)) continue;
     rectChildren_.push_back(r);
   }

@@ -30,7 +30,7 @@ class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-  RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+  RectTransform* rectTransform() const { return RectTransform::Of(&transform()); }
 
   void CalculateLayoutInputHorizontal() override;
   float GetMinWidth() const override { return totalMin_[0]; }

@@ -21,7 +21,8 @@ REFLECT_TYPE(RectTransform, Transform) {
   t.property<Vector3>("localPosition", &RectTransform::dataLocalPosition, &RectTransform::restateLocalPosition);
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::Of(Transform* t) { return t ? ComponentAs<RectTransform>(t) : nullptr; }
+RectTransform* RectTransform::parentRect() const { return Of(parent()); }
 
 uint64_t RectTransform::ParentId() const { return parent() ? parent()->instanceId() : 0; }
 

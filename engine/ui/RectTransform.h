@@ -65,6 +65,8 @@ class RectTransform : public Transform {
   bool ScreenPointToLocalPoint(const Vector2& screenPoint, Vector2& localPoint);
 
   RectTransform* parentRect() const;
+  // `t` as a RectTransform, or null; read from its type, without a cast (UI code asks every frame).
+  static RectTransform* Of(Transform* t);
   // Brings this element and its ancestors up to date: a screen-space canvas at the top follows
   // the screen, moves made through the Transform interface are taken over, localPosition
   // matches the anchored position.

@@ -37,7 +37,7 @@ float RubberDelta(float overStretching, float viewSize) {
 
 RectTransform* ScrollRect::viewRect() {
   if (viewport) return viewport.get();
-  return dynamic_cast<RectTransform*>(&transform());
+  return RectTransform::Of(&transform());
 }
 
 void ScrollRect::UpdateBounds() {
