@@ -22,6 +22,8 @@ void RVMapLoot::Start() {
   if (material) {
     if (mesh) mesh->mesh = material->pileMesh;
     if (sprite) sprite->sprite = material->sprite;
+  } else {
+    Log::Error("RVMapLoot '" + sceneObject().name() + "': no material, so its video pays nothing");
   }
   if (textMesh) textMesh->text = std::to_string(amount);
   ShowPivot(false);
