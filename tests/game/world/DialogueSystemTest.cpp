@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemySightArea.h"
 #include "engine/ui/Text.h"
 #include "player/AttributeManager.h"
 #include "player/MovementController.h"
@@ -42,7 +43,8 @@ constexpr const char* kScene = R"({"objects": [
    "children": [{"id": "spot", "name": "Spot", "position": [0, 0, 2]}]},
   {"id": "skeleton", "name": "Skeleton", "position": [-5, 0, -5], "components": [
      {"type": "RigidBody", "useGravity": false}, {"type": "Enemy", "aliveOnStart": true}],
-   "children": [{"id": "sight", "name": "Sight", "position": [0, 0, 3]}]}]})";
+   "children": [{"id": "sight", "name": "Sight", "position": [0, 0, 3], "components": [
+     {"type": "EnemySightArea", "enemy": {"ref": "skeleton"}, "hasDialogue": true}]}]}]})";
 
 struct Talk {
   test::TestWorld tw;
@@ -183,7 +185,9 @@ TEST(DialogueSystem, AnEnemySpeechWalksTheHeroToTheSpotAndEndsInAChase) {
   Talk w({"You should not have come.", "We'll see."});
   Enemy* skeleton = w.tw->FindFirst<Enemy>(true);
   Transform& sight = w.tw->Find("Sight")->transform();
-  w.d->StartEnemyDialogue(skeleton, &w.seq, &sight, Vector3(-5, 0, -5), nullptr);
+  auto* area = sight.sceneObject().GetComponent<EnemySightArea>();
+  area->dialogue = &w.seq;
+  area->StartDialogue();  // as when the hero walks into its sight
   EXPECT_TRUE(w.d->enemyDialogue);
   EXPECT_FALSE(w.Hero().active);
   w.tw.Advance(0.8f);
