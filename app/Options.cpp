@@ -24,6 +24,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_flag("--dump-save", out.dumpSave, "Print every stored key as one JSON object a line and exit");
   app.add_flag("--boot-report", out.bootReport,
                "Headless: print one line when loading is done, with the milliseconds since the program started");
+  app.add_flag("--list-types", out.listTypes, "Print every reflected type (Markdown: base, fields, methods) and exit");
   app.add_option("--scene", out.startScene, "Scene to start in");
   app.add_flag("--dev", out.developer,
                "Developer mode: the space key adds 500 of every material; the developer overlay is reachable");

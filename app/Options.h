@@ -16,6 +16,7 @@ struct Options {
   std::string sceneDir;   // empty: the shipped assets
   std::string screenshot;
   bool dumpSave = false;
+  bool listTypes = false;
   bool developer = false;
   bool bootReport = false;  // headless: say when loading is done, in milliseconds since the start
   std::string startScene = "Boot";

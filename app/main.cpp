@@ -12,12 +12,18 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/StackTrace.h"
 #include "engine/platform/Settings.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/reflect/TypeList.h"
 #include "core/MaterialManager.h"
 
 int main(int argc, char** argv) {
   engine::PrepareStackTraces();  // off the main thread, so the first log line costs no frame
   app::Options options;
   if (auto code = app::ParseOptions(argc, argv, options)) return *code;
+  if (options.listTypes) {
+    std::cout << engine::TypeListMarkdown(engine::TypeRegistry::Get());
+    return 0;
+  }
   if (options.developer) engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, "true");
 
   if (options.dumpSave) {
