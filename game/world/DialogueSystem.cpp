@@ -86,7 +86,7 @@ void DialogueSystem::NewMessage() {
   if (globePivot) world().tweens().Kill(globePivot->instanceId());
   Ref<DialogueSystem> self(*this);
   engine::Tween closing = globePivot ? engine::TweenLocalScale(*globePivot, Vector3(0.0f), kCloseTime)
-                             : world().tweens().Value(0.0f, 1.0f, kCloseTime, [](float) {});
+                             : world().tweens().Timer(kCloseTime, {});
   closing.SetEase(Ease::InBack).OnComplete([self, speaker] {
     if (!self) return;
     self->speakerPosition_ = speaker;
@@ -97,7 +97,7 @@ void DialogueSystem::NewMessage() {
     if (self->globePivot)
       engine::TweenLocalScale(*self->globePivot, Vector3(1.0f), kOpenTime).SetEase(Ease::OutBack).OnComplete(opened);
     else
-      self->world().tweens().Value(0.0f, 1.0f, kOpenTime, [](float) {}).OnComplete(opened);
+      self->world().tweens().Timer(kOpenTime, opened);
   });
 }
 
@@ -147,15 +147,12 @@ void DialogueSystem::EndDialogue(bool _enemy) {
   }
   const bool questJustDone = currentQuestNPC && currentQuestNPC->questCompleted;
   Ref<DialogueSystem> self(*this);
-  world()
-      .tweens()
-      .Value(0.0f, 1.0f, questJustDone ? kQuestCompletedWait : 0.0f, [](float) {})
-      .OnComplete([self] {
-        if (!self) return;
-        Play(self->endFeedback.get());
-        if (LevelManager::instance) LevelManager::instance->EnablePlayerControl();
-        self->dialogueEnded.Invoke();
-      });
+  world().tweens().Timer(questJustDone ? kQuestCompletedWait : 0.0f, [self] {
+    if (!self) return;
+    Play(self->endFeedback.get());
+    if (LevelManager::instance) LevelManager::instance->EnablePlayerControl();
+    self->dialogueEnded.Invoke();
+  });
   enemyDialogue = false;
 }
 

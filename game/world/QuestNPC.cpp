@@ -18,15 +18,6 @@
 #include "world/RelicManager.h"
 #include "world/TooltipArea.h"
 
-namespace {
-
-// A timer on the tween library (game time) that survives its owner being switched off.
-template <class F>
-void After(engine::World& world, float seconds, F&& fn) {
-  world.tweens().Value(0.0f, 1.0f, seconds, [](float) {}).OnComplete(std::forward<F>(fn));
-}
-
-}  // namespace
 
 void QuestNPC::Awake() { ObtainDataFromQuestData(); }
 
@@ -81,7 +72,7 @@ void QuestNPC::DialogueEnded() {
     SetTakerActive(true);
     AskForInterstitial();
     Ref<QuestNPC> self(*this);
-    After(world(), kTakerReadyDelay, [self] {
+    world().tweens().Timer(kTakerReadyDelay, [self] {
       if (self) self->SetTakerReady();
     });
   } else if (currentDialogue + 1 == static_cast<int>(dialogueSequences.size())) {
@@ -92,10 +83,10 @@ void QuestNPC::DialogueEnded() {
     LevelManager* hub = LevelManager::instance;
     if (hub && hub->relicManager && reward) hub->relicManager->UnlockRelic(reward);
     Ref<QuestNPC> self(*this);
-    After(world(), kTooltipDelay, [self] {
+    world().tweens().Timer(kTooltipDelay, [self] {
       if (self) self->AddTooltipArea();
     });
-    After(world(), kAdAfterRewardDelay, [] { AskForInterstitial(); });
+    world().tweens().Timer(kAdAfterRewardDelay, [] { AskForInterstitial(); });
   }
 }
 
@@ -124,7 +115,7 @@ void QuestNPC::AddTooltipArea() {
     area->Enable();
   }
   Ref<QuestNPC> self(*this);
-  After(world(), kTooltipSettleDelay, [self] {
+  world().tweens().Timer(kTooltipSettleDelay, [self] {
     if (!self || !self->tooltip) return;
     Transform& t = self->tooltip->transform();
     t.setPosition(self->transform().position());
