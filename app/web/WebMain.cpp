@@ -10,8 +10,11 @@
 #include "app/Options.h"
 #include "app/WindowFrames.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Settings.h"
 #include "engine/sdk/ServiceSystem.h"
+#include "core/MaterialManager.h"
 
+namespace app {
 namespace {
 
 // The folder IndexedDB keeps between visits, and the save in it.
@@ -21,7 +24,7 @@ constexpr const char* kSavePath = "/save/save.db";
 // Everything one visit plays with; it lives until the page goes.
 struct Visit {
   Options options;
-  app::GameWindow window;
+  GameWindow window;
   std::unique_ptr<engine::World> world;
   WindowPlay play;
   std::unique_ptr<WindowFrames> frames;
@@ -68,7 +71,13 @@ void SyncSaveFolder() {
   });
 }
 
+// "?dev" in the page's address: developer mode, as --dev on the desktop.
+bool DeveloperAsked() {
+  return EM_ASM_INT({ return new URLSearchParams(location.search).has('dev') ? 1 : 0; }) != 0;
+}
+
 bool Start(Visit& visit) {
+  if (DeveloperAsked()) engine::Settings::Current().Set(MaterialManager::kDeveloperSetting, "true");
   std::string error;
   // The page's style sizes the canvas (the whole screen); SDL follows it.
   if (!visit.window.Open(540, 960, "Isleforge", &error, true)) {
@@ -110,11 +119,12 @@ void Frame(void* data) {
 }
 
 }  // namespace
+}  // namespace app
 
 int main() {
-  MountSaveFolder();
-  static Visit visit;  // outlives main: the browser calls the loop after main returns
+  app::MountSaveFolder();
+  static app::Visit visit;  // outlives main: the browser calls the loop after main returns
   // 0: at the page's own pace (its animation frames); never returns.
-  emscripten_set_main_loop_arg(Frame, &visit, 0, true);
+  emscripten_set_main_loop_arg(app::Frame, &visit, 0, true);
   return 0;
 }

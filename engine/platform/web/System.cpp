@@ -27,10 +27,11 @@ bool MoveNoReplace(const std::string& from, const std::string& to) {
 std::from_chars_result ParseFloat(const char* first, const char* last, float& value) {
   const char* p = first;
   if (p != last && *p == '-') ++p;
-  const bool refused = p == last || *p == '+' || *p == '-' || *p == ' ' || (*p >= '\t' && *p <= '\r') ||
-                       (*p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X'));
+  const bool refused = p == last || *p == '+' || *p == '-' || *p == ' ' || (*p >= '\t' && *p <= '\r');
   if (refused) return {first, std::errc::invalid_argument};
-  const std::string text(first, last);
+  // "0x1A" is a zero followed by other text to from_chars, where strtof would read hex.
+  const bool hex = *p == '0' && p + 1 != last && (p[1] == 'x' || p[1] == 'X');
+  const std::string text(first, hex ? p + 1 : last);
   char* end = nullptr;
   errno = 0;
   const float parsed = std::strtof(text.c_str(), &end);
