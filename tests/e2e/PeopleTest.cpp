@@ -9,7 +9,10 @@
 #include "app/Autoplay.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/IdlerBuilding.h"
+#include "buildings/MaterialTaker.h"
 #include "core/LevelManager.h"
+#include "core/SaveManager.h"
+#include "engine/ui/Text.h"
 #include "player/AttributeManager.h"
 #include "ShippedWorld.h"
 #include "support/TempStoreFile.h"
@@ -113,4 +116,42 @@ TEST(People, TobinWalksOffWhenHisTreeFallsAndWaitsThereAfterARestart) {
   auto* tobin = Named<HomelessNPC>(tw, "Tobin");
   EXPECT_LT(glm::length(tobin->transform().position() - end), 1e-3f);
   EXPECT_TRUE(tobin->CanTalk());
+}
+
+TEST(People, ACampsPeopleWaitHiddenUntilTheirLandIsWonAndStayAfterwards) {
+  {
+    test::TestWorld tw;
+    ASSERT_TRUE(e2e::Boot(tw));
+    QuestNPC* ferra = Named<QuestNPC>(tw, "Ferra");
+    ASSERT_NE(ferra, nullptr);
+    EXPECT_EQ(ferra->transform().localScale(), engine::Vector3(0.0f)) << "Birch Shore is still to be found";
+    EXPECT_FALSE(ferra->CanTalk());
+  }
+  // A save from a player who found Birch Shore and cleared its camp in an earlier run.
+  test::TestWorld tw;
+  tw.store().SetInt("Land 1", 1);
+  ASSERT_TRUE(e2e::Boot(tw));
+  QuestNPC* ferra = Named<QuestNPC>(tw, "Ferra");
+  tw.Advance(0.6f);
+  EXPECT_EQ(ferra->transform().localScale(), engine::Vector3(1.0f));
+  EXPECT_TRUE(ferra->CanTalk());
+  EXPECT_TRUE(tw.store().HasKey("Ferra")) << "revealed for good";
+  EXPECT_EQ(ferra->Taker()->steps.at(0).needs.at(0).amount, 15);
+}
+
+TEST(People, TheLumberMillBuiltInAnEarlierRunHasWorkedWhileTheGameWasClosed) {
+  test::TestWorld tw;
+  // Built (its site's one step done), 10 logs stored, closed for 90 minutes at 2 a minute.
+  tw.store().SetInt("lumbermill-site", 1);
+  tw.store().SetInt("materialtakerlumbermill-site", 1);
+  tw.store().SetInt("Idler Amount lumbermill", 10);
+  tw.store().SetString("Idler Last Gen Time lumbermill",
+                       SaveManager::DateTimeToText(tw.clock().Now().AddSecondsExact(-90 * 60.0)));
+  ASSERT_TRUE(e2e::Boot(tw));
+  auto* mill = Named<IdlerBuilding>(tw, "Lumber Mill");
+  ASSERT_NE(mill, nullptr);
+  EXPECT_TRUE(mill->sceneObject().activeInHierarchy());
+  EXPECT_EQ(mill->currentAmount, 100) << "full, and no more";
+  EXPECT_EQ(mill->tmp->text, "100/100");
+  EXPECT_TRUE(mill->materialTaker->sceneObject().activeInHierarchy()) << "ready to be collected";
 }
