@@ -13,7 +13,6 @@
 #include "buildings/MaterialTaker.h"
 #include "core/DynamicSceneLoader.h"
 #include "core/MaterialManager.h"
-#include "engine/reflect/Reflect.h"
 #include "game/buildings/TakerFixtures.h"
 #include "game/player/HeroFixtures.h"
 #include "player/HandObjectManager.h"
@@ -23,10 +22,6 @@
 using app::Autoplay;
 
 // The taker fixture reports its authored events to this recorder.
-REFLECT_TYPE_NAMED(taker_test::TakerEvents, "TakerEvents", engine::Behaviour) {
-  t.method("Raise", &taker_test::TakerEvents::Raise);
-}
-
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -54,14 +49,14 @@ std::string Island() {
   forge.x = 6.0f;
   forge.showInterstitial = false;
   forge.steps = {{0, {{"Wood", 6}}}, {0, {{"Wood", 10}}}};
-  forge.onStep = taker_test::Listener("hero", "HandObjectManager", "UpgradeSword", "1");
+  forge.onStep = {taker_test::Listener("hero", "HandObjectManager", "UpgradeSword", 1)};
   const std::string inventory = R"(
     {"id": "stock", "name": "Stock", "components": [
        {"type": "MaterialManager"}, {"type": "ExperienceBar"}, {"type": "AudioManager"},
        {"type": "ParticleFeelManager"}, {"type": "AdsManager"}]})";
   return hero_test::Scene(hero_test::Surroundings(Vector3(0.0f)) + "," + hero_test::Hero() + "," + inventory + "," +
                           Tree("tree1", -4.0f, 3.0f) + "," + Tree("tree2", -5.0f, -3.0f) + "," +
-                          Tree("tree3", 0.0f, -6.0f) + "," + taker_test::Named(taker_test::StationJson(forge)));
+                          Tree("tree3", 0.0f, -6.0f) + "," + taker_test::Named(taker_test::StationJson(forge)).dump());
 }
 
 struct Played {

@@ -25,13 +25,13 @@ TEST(HeroCutsTree, SteeredByTouchToATreeHeCutsItDownAndTheWoodIsSaved) {
     tree.scale = 3.0f;  // tall enough for the swing to reach
     tree.canRespawn = false;
     tree.specialName = "Road Tree";
-    std::string treeJson = farm_test::NodeJson(tree);
+    farm_test::Json treeJson = farm_test::NodeJson(tree);
     // The probe only looks at the interactable layer.
-    treeJson.replace(treeJson.find("\"name\": \"tree\","), 15, "\"name\": \"tree\", \"layer\": 9,");
+    treeJson["layer"] = 9;
     const std::string hub = R"({"id": "inventory", "name": "Inventory", "components": [
         {"type": "MaterialManager"}, {"type": "ExperienceBar"}, {"type": "AudioManager"},
         {"type": "ParticleFeelManager"}]})";
-    tw.LoadScene(hero_test::HeroScene(hero, hub + "," + treeJson));
+    tw.LoadScene(hero_test::HeroScene(hero, hub + "," + treeJson.dump()));
     tw.Step();
     hero_test::HeroParts parts(tw.world());
 

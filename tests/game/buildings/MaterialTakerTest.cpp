@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "TakerFixtures.h"
-#include "engine/reflect/Reflect.h"
-
-REFLECT_TYPE_NAMED(taker_test::TakerEvents, "TakerEvents", engine::Behaviour) {
-  t.method("Raise", &taker_test::TakerEvents::Raise);
-}
 
 namespace taker_test {
 namespace {

@@ -3,7 +3,7 @@
 // cues), the hero with his animator and the hand's hit volume, and resource nodes wired the way
 // the shipped lands wire them: the hit event reaches the node's health, fly-ins and yield, the
 // fail event its failure text and the forge camera. Every authored event list also reports to an
-// NodeEvents component on the node, so the tests see what was raised and in which order.
+// EventRecorder on the node, so the tests see what was raised and in which order.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,22 +30,12 @@
 #include "player/ExperienceBar.h"
 #include "player/HandWeapon.h"
 #include "presentation/AudioManager.h"
+#include "support/EventRecorder.h"
+#include "support/SceneJson.h"
 #include "support/TempStoreFile.h"
 #include "support/TestWorld.h"
 
 namespace farm_test {
-
-// Writes down the authored events a node raises, by the name bound as the listener's argument.
-class NodeEvents : public engine::Behaviour {
- public:
-  std::vector<std::string> raised;
-  void Raise(std::string what) { raised.push_back(std::move(what)); }
-  int Count(const std::string& what) const {
-    int n = 0;
-    for (const auto& r : raised) n += r == what ? 1 : 0;
-    return n;
-  }
-};
 
 // One resource node as the scene data authors it.
 struct Node {
@@ -63,42 +53,58 @@ struct Node {
   float scale = 1.0f;
 };
 
-inline std::string Listener(const std::string& target, const std::string& component, const std::string& method,
-                            const std::string& arg = "") {
-  return R"({"target": {"ref": ")" + target + R"("}, "component": ")" + component + R"(", "method": ")" + method +
-         "\"" + (arg.empty() ? std::string() : R"(, "arg": ")" + arg + "\"") + "}";
-}
+using Json = test::SceneJson;
+using test::Listener;
+using test::Ref;
 
-inline std::string NodeJson(const Node& n) {
+inline Json NodeJson(const Node& n) {
   const std::string& id = n.id;
-  return R"({"id": ")" + id + R"(", "name": ")" + id + R"(", "position": [0, 0, 2], "scale": )" +
-         "[" + std::to_string(n.scale) + ", " + std::to_string(n.scale) + ", " + std::to_string(n.scale) + "]" +
-         R"(, "components": [
-      {"type": "BoxCollider"},
-      {"type": "MeshRenderer", "mesh": ")" + n.mesh + R"("},
-      {"type": "NodeEvents"},
-      {"type": "InteractableObject", "interaction": ")" + n.interaction + R"(",
-       "itemDrawFeel": {"ref": ")" + id + R"("}, "farmableMaterial": {"ref": ")" + id + R"("},
-       "cameraFeel": {"ref": ")" + id + R"(-camera"},
-       "OnHit": [)" + Listener(id, "FarmableMaterial", "ReceivedHit") + ", " + Listener(id, "ItemDrawFeel", "InstanceOne") +
-         ", " + Listener(id, "ItemDrawFeel", "FarmOne") + ", " + Listener(id, "NodeEvents", "Raise", "hit") + R"(],
-       "OnHitFail": [)" + Listener(id, "ItemDrawFeel", "TextFailed") + ", " +
-         Listener(id, "InteractableObject", "ShowPickaxeForge") + ", " + Listener(id, "NodeEvents", "Raise", "fail") + R"(]},
-      {"type": "ItemDrawFeel", "material": "GameMaterial/)" + n.material + R"(", "yOffset": 1.5, "range": )" + n.yield + R"(},
-      {"type": "FarmableMaterial", "health": )" + std::to_string(n.health) + R"(, "range": )" + n.wear + R"(,
-       "canRespawn": )" + (n.canRespawn ? "true" : "false") + R"(, "delayToRespawn": )" + std::to_string(n.delayToRespawn) +
-         R"(, "specialName": ")" + n.specialName + R"(", "modelReplaces": )" + n.models + R"(,
-       "targetMesh": {"ref": ")" + id + R"("}, "rend": {"ref": ")" + id + R"("}, "col": {"ref": ")" + id + R"("},
-       "treeLeaves": {"ref": ")" + id + R"(-leaves"},
-       "dead": [)" + Listener(id, "NodeEvents", "Raise", "dead") + R"(],
-       "respawn": [)" + Listener(id, "NodeEvents", "Raise", "respawn") + R"(]}],
-     "children": [
-      {"id": ")" + id + R"(-leaves", "components": [{"type": "ParticleSystem", "playOnAwake": false, "loop": false}]},
-      {"id": ")" + id + R"(-camera", "components": [{"type": "FeedbackPlayer", "feedbacks": [
-         {"kind": "Shake", "duration": 2}]}]}]})";
+  const Json interactable = {
+      {"type", "InteractableObject"},
+      {"interaction", n.interaction},
+      {"itemDrawFeel", Ref(id)},
+      {"farmableMaterial", Ref(id)},
+      {"cameraFeel", Ref(id + "-camera")},
+      {"OnHit", {Listener(id, "FarmableMaterial", "ReceivedHit"), Listener(id, "ItemDrawFeel", "InstanceOne"),
+                 Listener(id, "ItemDrawFeel", "FarmOne"), Listener(id, "EventRecorder", "Raise", "hit")}},
+      {"OnHitFail", {Listener(id, "ItemDrawFeel", "TextFailed"), Listener(id, "InteractableObject", "ShowPickaxeForge"),
+                     Listener(id, "EventRecorder", "Raise", "fail")}}};
+  const Json farmable = {{"type", "FarmableMaterial"},
+                         {"health", n.health},
+                         {"range", Json::parse(n.wear)},
+                         {"canRespawn", n.canRespawn},
+                         {"delayToRespawn", n.delayToRespawn},
+                         {"specialName", n.specialName},
+                         {"modelReplaces", Json::parse(n.models)},
+                         {"targetMesh", Ref(id)},
+                         {"rend", Ref(id)},
+                         {"col", Ref(id)},
+                         {"treeLeaves", Ref(id + "-leaves")},
+                         {"dead", {Listener(id, "EventRecorder", "Raise", "dead")}},
+                         {"respawn", {Listener(id, "EventRecorder", "Raise", "respawn")}}};
+  const Json leaves = {{"id", id + "-leaves"},
+                       {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}, {"loop", false}}}}};
+  const Json camera = {
+      {"id", id + "-camera"},
+      {"components", {{{"type", "FeedbackPlayer"}, {"feedbacks", {{{"kind", "Shake"}, {"duration", 2}}}}}}}};
+  return {{"id", id},
+          {"name", id},
+          {"position", {0, 0, 2}},
+          {"scale", {n.scale, n.scale, n.scale}},
+          {"components",
+           {{{"type", "BoxCollider"}},
+            {{"type", "MeshRenderer"}, {"mesh", n.mesh}},
+            {{"type", "EventRecorder"}},
+            interactable,
+            {{"type", "ItemDrawFeel"},
+             {"material", "GameMaterial/" + n.material},
+             {"yOffset", 1.5},
+             {"range", Json::parse(n.yield)}},
+            farmable}},
+          {"children", {leaves, camera}}};
 }
 
-inline const char* kHubAndHero = R"(
+inline const char* kHubAndHero = R"([
   {"id": "hub", "name": "LevelManager", "components": [
      {"type": "SaveManager"},
      {"type": "LevelManager", "saveManager": {"ref": "hub"}},
@@ -112,7 +118,7 @@ inline const char* kHubAndHero = R"(
    "children": [{"id": "hand", "name": "Hand", "tag": "PlayerTool", "components": [
      {"type": "BoxCollider", "isTrigger": true},
      {"type": "HandWeapon", "interactionManager": {"ref": "hero"}, "col": {"ref": "hand"}}]}]}
-)";
+])";
 
 inline GameMaterial* Material(const std::string& name) {
   return engine::Resources::Load<GameMaterial>(std::string(MaterialManager::kMaterialFolder) + "/" + name);
@@ -153,9 +159,9 @@ class Game {
   explicit Game(const std::vector<Node>& nodes, std::unique_ptr<engine::KeyValueStore> store = nullptr)
       : tw(Options(std::move(store))) {
     audio = &tw->GetSystem<engine::AudioSystem>().UseRecordingBackend();
-    std::string objects = kHubAndHero;
-    for (const Node& n : nodes) objects += ",\n" + NodeJson(n);
-    tw.LoadScene("{\"objects\": [" + objects + "]}");
+    Json objects = Json::parse(kHubAndHero);
+    for (const Node& n : nodes) objects.push_back(NodeJson(n));
+    tw.LoadScene(Json{{"objects", objects}}.dump());
     AudioManager::instance->pickaxeSound = pickaxeClip.get();
     AudioManager::instance->failSound = failClip.get();
     animator().controller = controller.get();
@@ -172,7 +178,7 @@ class Game {
   FarmableMaterial& node(const std::string& id) { return *tw->Find(id)->GetComponent<FarmableMaterial>(); }
   ItemDrawFeel& draw(const std::string& id) { return *tw->Find(id)->GetComponent<ItemDrawFeel>(); }
   InteractableObject& interactable(const std::string& id) { return *tw->Find(id)->GetComponent<InteractableObject>(); }
-  NodeEvents& tally(const std::string& id) { return *tw->Find(id)->GetComponent<NodeEvents>(); }
+  test::EventRecorder& tally(const std::string& id) { return *tw->Find(id)->GetComponent<test::EventRecorder>(); }
   engine::Mesh* meshShown(const std::string& id) { return tw->Find(id)->GetComponent<engine::MeshRenderer>()->mesh; }
   engine::Animator& animator() { return *tw->Find("Hero")->GetComponent<engine::Animator>(); }
   int held(const std::string& material) { return MaterialManager::instance->inventory.AmountOf(material); }

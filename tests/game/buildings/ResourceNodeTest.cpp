@@ -7,13 +7,10 @@
 #include "ResourceNodeFixtures.h"
 #include "core/SaveManager.h"
 #include "engine/fx/FeedbackPlayer.h"
-#include "engine/reflect/Reflect.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 
 using namespace farm_test;
-
-REFLECT_TYPE(farm_test::NodeEvents, engine::Behaviour) { t.method("Raise", &farm_test::NodeEvents::Raise); }
 
 namespace {
 

@@ -3,13 +3,12 @@
 // cues, fly-ins, adverts, analytics), the hero with his tool holder and a body that sets off
 // trigger volumes, and stations built the way the shipped lands build them: a taker volume with
 // its ground marker, its info trigger and its panel, optionally under a building. Every taker
-// event list also reports to a TakerEvents component, so the tests see what was raised.
+// event list also reports to an EventRecorder, so the tests see what was raised.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,28 +33,16 @@
 #include "player/ExperienceBar.h"
 #include "player/HandObjectManager.h"
 #include "presentation/AudioManager.h"
+#include "support/EventRecorder.h"
+#include "support/SceneJson.h"
 #include "support/TempStoreFile.h"
 #include "support/TestWorld.h"
 
 namespace taker_test {
 
-// Writes down the taker events, by the name bound as the listener's argument.
-class TakerEvents : public engine::Behaviour {
- public:
-  std::vector<std::string> raised;
-  void Raise(std::string what) { raised.push_back(std::move(what)); }
-  int Count(const std::string& what) const {
-    int n = 0;
-    for (const auto& r : raised) n += r == what ? 1 : 0;
-    return n;
-  }
-};
-
-inline std::string Listener(const std::string& target, const std::string& component, const std::string& method,
-                            const std::string& argJson = "") {
-  return R"({"target": {"ref": ")" + target + R"("}, "component": ")" + component + R"(", "method": ")" + method +
-         "\"" + (argJson.empty() ? std::string() : R"(, "arg": )" + argJson) + "}";
-}
+using Json = test::SceneJson;
+using test::Listener;
+using test::Ref;
 
 // One need: material asset name and amount.
 struct Need {
@@ -67,16 +54,15 @@ struct StepDef {
   std::vector<Need> needs;
 };
 
-inline std::string StepsJson(const std::vector<StepDef>& steps) {
-  std::string out = "[";
-  for (size_t s = 0; s < steps.size(); ++s) {
-    out += (s ? ", " : "") + std::string(R"({"levelNeeded": )") + std::to_string(steps[s].levelNeeded) + R"(, "needs": [)";
-    for (size_t i = 0; i < steps[s].needs.size(); ++i)
-      out += (i ? ", " : "") + std::string(R"({"relatedMaterial": "GameMaterial/)") + steps[s].needs[i].material +
-             R"(", "amount": )" + std::to_string(steps[s].needs[i].amount) + "}";
-    out += "]}";
+inline Json StepsJson(const std::vector<StepDef>& steps) {
+  Json out = Json::array();
+  for (const StepDef& step : steps) {
+    Json needs = Json::array();
+    for (const Need& need : step.needs)
+      needs.push_back({{"relatedMaterial", "GameMaterial/" + need.material}, {"amount", need.amount}});
+    out.push_back({{"levelNeeded", step.levelNeeded}, {"needs", needs}});
   }
-  return out + "]";
+  return out;
 }
 
 // One station as the scene data authors it. Object ids derive from `name`.
@@ -90,96 +76,123 @@ struct Station {
   std::string infoName;  // empty: name + "-panel"
   bool showReward = false;
   int rewardSlots = 0;
-  // Extra listeners of NeedsCompleted / AllNeedsCompleted (JSON objects, comma separated).
-  std::string onStep;
-  std::string onAll;
-  // Building around the taker: empty for a bare taker, else its component JSON (without the
-  // closing brace), e.g. {"type": "SwordForge", "id": "sword", "unlocked": true, ...
-  std::string building;
+  // Extra listeners of NeedsCompleted / AllNeedsCompleted.
+  std::vector<Json> onStep;
+  std::vector<Json> onAll;
+  // Building around the taker: null for a bare taker, else its component, e.g.
+  // {{"type", "SwordForge"}, {"id", "sword"}, {"unlocked", true}}.
+  Json building;
   bool buildingActive = true;
 };
 
-inline std::string PanelJson(const Station& s) {
+inline Json PanelJson(const Station& s) {
   const std::string p = s.name + "-panel";
-  std::string rows, rowRefs, rewards, rewardRefs, masks, icons, bgs, sprites;
+  const auto text = [](const std::string& id) { return Json{{"id", id}, {"rect", Json::object()}, {"components", {{{"type", "Text"}}}}}; };
+  const auto image = [](const std::string& id, Json rect = Json::object()) {
+    return Json{{"id", id}, {"rect", rect}, {"components", {{{"type", "Image"}}}}};
+  };
+  Json rows = Json::array(), rowRefs = Json::array();
   for (int i = 0; i < BuildingInfo::kMaxRows; ++i) {
     const std::string r = p + "-row" + std::to_string(i);
-    rows += R"(, {"id": ")" + r + R"(", "rect": {}, "components": [{"type": "NeedInfo", "infoText": {"ref": ")" + r +
-            R"(-text"}, "rend": {"ref": ")" + r + R"(-icon"}}], "children": [
-              {"id": ")" + r + R"(-text", "rect": {}, "components": [{"type": "Text"}]},
-              {"id": ")" + r + R"(-icon", "rect": {}, "components": [{"type": "Image"}]}]})";
-    rowRefs += (i ? ", " : "") + std::string(R"({"ref": ")") + r + "\"}";
+    rows.push_back({{"id", r},
+                    {"rect", Json::object()},
+                    {"components", {{{"type", "NeedInfo"}, {"infoText", Ref(r + "-text")}, {"rend", Ref(r + "-icon")}}}},
+                    {"children", {text(r + "-text"), image(r + "-icon")}}});
+    rowRefs.push_back(Ref(r));
   }
+  Json rewards = Json::array(), rewardRefs = Json::array(), masks = Json::array(), icons = Json::array(),
+       bgs = Json::array(), sprites = Json::array();
   for (int i = 0; i < s.rewardSlots; ++i) {
     const std::string r = p + "-reward" + std::to_string(i);
-    rewards += (i ? ", " : "") + std::string(R"({"id": ")") + r + R"(", "rect": {}, "children": [
-              {"id": ")" + r + R"(-mask", "rect": {}}, {"id": ")" + r + R"(-icon", "rect": {}, "components": [{"type": "Image"}]},
-              {"id": ")" + r + R"(-bg", "rect": {}, "components": [{"type": "Image"}]}]})";
-    rewardRefs += (i ? ", " : "") + std::string(R"({"ref": ")") + r + "\"}";
-    masks += (i ? ", " : "") + std::string(R"({"ref": ")") + r + "-mask\"}";
-    icons += (i ? ", " : "") + std::string(R"({"ref": ")") + r + "-icon\"}";
-    bgs += (i ? ", " : "") + std::string(R"({"ref": ")") + r + "-bg\"}";
-    sprites += (i ? ", " : "") + std::string(R"("sprites/Wood")");
+    rewards.push_back({{"id", r},
+                       {"rect", Json::object()},
+                       {"children", {{{"id", r + "-mask"}, {"rect", Json::object()}}, image(r + "-icon"), image(r + "-bg")}}});
+    rewardRefs.push_back(Ref(r));
+    masks.push_back(Ref(r + "-mask"));
+    icons.push_back(Ref(r + "-icon"));
+    bgs.push_back(Ref(r + "-bg"));
+    sprites.push_back("sprites/Wood");
   }
-  const std::string infoName = s.infoName.empty() ? p : s.infoName;
-  return R"({"id": ")" + p + R"(", "rect": {}, "position": [0, 3, 0], "components": [
-      {"type": "Canvas", "renderMode": "WorldSpace"},
-      {"type": "BuildingInfo", "infoName": ")" + infoName + R"(", "showReward": )" + (s.showReward ? "true" : "false") +
-         R"(, "rewardIcons": [)" + sprites + R"(], "pivot": {"ref": ")" + p + R"(-pivot"}, "rewardPivot": {"ref": ")" + p + R"(-rewards"},
-       "rend": {"ref": ")" + p + R"(-bg"}, "levelNeededText": {"ref": ")" + p + R"(-level-text"},
-       "levelNeededParent": {"ref": ")" + p + R"(-level"}, "completedTxt": {"ref": ")" + p + R"(-done"},
-       "needs": [)" + rowRefs + R"(], "yPositions": [0, -0.6, -1.2, -1.8, -2.4],
-       "rewards": [)" + rewardRefs + R"(], "rewardIconMask": [)" + masks + R"(], "rewardIcon": [)" + icons +
-         R"(], "rewardIconBg": [)" + bgs + R"(]}],
-     "children": [{"id": ")" + p + R"(-pivot", "rect": {}, "children": [
-       {"id": ")" + p + R"(-bg", "rect": {"sizeDelta": [2.5, 1.0]}, "components": [{"type": "Image"}]},
-       {"id": ")" + p + R"(-level", "rect": {}, "children": [
-          {"id": ")" + p + R"(-level-text", "rect": {}, "components": [{"type": "Text"}]}]},
-       {"id": ")" + p + R"(-done", "rect": {}},
-       {"id": ")" + p + R"(-rewards", "rect": {}, "children": [)" + rewards + "]}" + rows + "]}]}";
+  const Json info = {{"type", "BuildingInfo"},
+                     {"infoName", s.infoName.empty() ? p : s.infoName},
+                     {"showReward", s.showReward},
+                     {"rewardIcons", sprites},
+                     {"pivot", Ref(p + "-pivot")},
+                     {"rewardPivot", Ref(p + "-rewards")},
+                     {"rend", Ref(p + "-bg")},
+                     {"levelNeededText", Ref(p + "-level-text")},
+                     {"levelNeededParent", Ref(p + "-level")},
+                     {"completedTxt", Ref(p + "-done")},
+                     {"needs", rowRefs},
+                     {"yPositions", {0, -0.6, -1.2, -1.8, -2.4}},
+                     {"rewards", rewardRefs},
+                     {"rewardIconMask", masks},
+                     {"rewardIcon", icons},
+                     {"rewardIconBg", bgs}};
+  Json pivotChildren = {image(p + "-bg", {{"sizeDelta", {2.5, 1.0}}}),
+                        {{"id", p + "-level"}, {"rect", Json::object()}, {"children", {text(p + "-level-text")}}},
+                        {{"id", p + "-done"}, {"rect", Json::object()}},
+                        {{"id", p + "-rewards"}, {"rect", Json::object()}, {"children", rewards}}};
+  for (const Json& row : rows) pivotChildren.push_back(row);
+  return {{"id", p},
+          {"rect", Json::object()},
+          {"position", {0, 3, 0}},
+          {"components", {{{"type", "Canvas"}, {"renderMode", "WorldSpace"}}, info}},
+          {"children", {{{"id", p + "-pivot"}, {"rect", Json::object()}, {"children", pivotChildren}}}}};
 }
 
-inline std::string StationJson(const Station& s) {
+inline Json StationJson(const Station& s) {
   const std::string t = s.name + "-taker";
-  const std::string taker = R"({"id": ")" + t + R"(", "components": [
-      {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-      {"type": "TakerEvents"},
-      {"type": "MaterialTaker", "id": ")" + s.takerId + R"(", "usingInfo": )" + (s.usingInfo ? "true" : "false") +
-         R"(, "showInterstitial": )" + (s.showInterstitial ? "true" : "false") + R"(, "steps": )" + StepsJson(s.steps) +
-         R"(, "targetPoint": {"ref": ")" + t + R"("}, "area": {"ref": ")" + s.name + R"(-marker"},
-       "infoArea": {"ref": ")" + s.name + R"(-info"}, "info": {"ref": ")" + s.name + R"(-panel"},
-       "interactionArea": {"ref": ")" + s.name + R"(-ground"},
-       "NeedsCompleted": [)" + Listener(t, "TakerEvents", "Raise", "\"step\"") + (s.onStep.empty() ? "" : ", " + s.onStep) +
-         R"(], "AllNeedsCompleted": [)" + Listener(t, "TakerEvents", "Raise", "\"all\"") +
-         (s.onAll.empty() ? "" : ", " + s.onAll) + R"(]}],
-     "children": [
-      {"id": ")" + s.name + R"(-ground", "components": [
-         {"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
-         {"type": "InteractionArea", "interactionType": "MaterialTaker", "area": {"ref": ")" + s.name +
-         R"(-marker"}, "materialTaker": {"ref": ")" + t + R"("}}],
-       "children": [{"id": ")" + s.name + R"(-marker", "components": [{"type": "MeshRenderer", "mesh": "meshes/Cube"}]}]},
-      {"id": ")" + s.name + R"(-info", "components": [
-         {"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 6]},
-         {"type": "InfoArea", "info": {"ref": ")" + s.name + R"(-panel"}}]},
-      )" + PanelJson(s) + "]}";
-  const std::string at = R"(, "position": [)" + std::to_string(s.x) + ", 0, 0]";
-  if (s.building.empty()) {
-    // A bare taker stands where the station is.
-    return taker.substr(0, taker.find(", \"components\"")) + at + taker.substr(taker.find(", \"components\""));
-  }
-  return R"({"id": ")" + s.name + "\"" + at + R"(, "active": )" +
-         (s.buildingActive ? "true" : "false") + R"(, "components": [)" + s.building + R"(}], "children": [)" + taker +
-         "]}";
+  const auto trigger = [](float x, float y, float z) {
+    return Json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {x, y, z}}};
+  };
+  Json onStep = {Listener(t, "EventRecorder", "Raise", "step")};
+  for (const Json& l : s.onStep) onStep.push_back(l);
+  Json onAll = {Listener(t, "EventRecorder", "Raise", "all")};
+  for (const Json& l : s.onAll) onAll.push_back(l);
+  const Json taker = {{"type", "MaterialTaker"},
+                      {"id", s.takerId},
+                      {"usingInfo", s.usingInfo},
+                      {"showInterstitial", s.showInterstitial},
+                      {"steps", StepsJson(s.steps)},
+                      {"targetPoint", Ref(t)},
+                      {"area", Ref(s.name + "-marker")},
+                      {"infoArea", Ref(s.name + "-info")},
+                      {"info", Ref(s.name + "-panel")},
+                      {"interactionArea", Ref(s.name + "-ground")},
+                      {"NeedsCompleted", onStep},
+                      {"AllNeedsCompleted", onAll}};
+  const Json ground = {
+      {"id", s.name + "-ground"},
+      {"components",
+       {trigger(2, 2, 2),
+        {{"type", "InteractionArea"},
+         {"interactionType", "MaterialTaker"},
+         {"area", Ref(s.name + "-marker")},
+         {"materialTaker", Ref(t)}}}},
+      {"children", {{{"id", s.name + "-marker"}, {"components", {{{"type", "MeshRenderer"}, {"mesh", "meshes/Cube"}}}}}}}};
+  const Json infoArea = {{"id", s.name + "-info"},
+                         {"components", {trigger(6, 2, 6), {{"type", "InfoArea"}, {"info", Ref(s.name + "-panel")}}}}};
+  const Json position = {s.x, 0, 0};
+  Json object = {{"id", t}};
+  // A bare taker stands where the station is; under a building the building does.
+  if (s.building.is_null()) object["position"] = position;
+  object["components"] = {trigger(2, 2, 2), {{"type", "EventRecorder"}}, taker};
+  object["children"] = {ground, infoArea, PanelJson(s)};
+  if (s.building.is_null()) return object;
+  return {{"id", s.name}, {"position", position}, {"active", s.buildingActive}, {"components", {s.building}}, {"children", {object}}};
 }
 
 // Every station object is found by a name equal to its id.
-inline std::string Named(const std::string& json) {
-  static const std::regex id(R"re(\{"id": "([^"]+)")re");
-  return std::regex_replace(json, id, R"({"id": "$1", "name": "$1")");
+inline Json Named(Json object) {
+  if (object.contains("id") && !object.contains("name")) object["name"] = object["id"];
+  if (object.contains("children"))
+    for (Json& child : object["children"]) child = Named(child);
+  return object;
 }
 
 // The hub and the hero. The hero's tools have four levels each.
-inline const char* kHubAndHero = R"(
+inline const char* kHubAndHero = R"([
   {"id": "hub", "name": "LevelManager", "components": [
      {"type": "SaveManager"},
      {"type": "LevelManager", "saveManager": {"ref": "hub"}},
@@ -196,7 +209,7 @@ inline const char* kHubAndHero = R"(
         {"name": "axe", "types": ["meshes/Cube", "meshes/Rock", "meshes/Tree", "meshes/Cube"]},
         {"name": "sword", "types": ["meshes/Cube", "meshes/Rock", "meshes/Tree", "meshes/Cube"]},
         {"name": "pickaxe", "types": ["meshes/Cube", "meshes/Rock", "meshes/Tree", "meshes/Cube"]}]}]}
-)";
+])";
 
 inline GameMaterial* Material(const std::string& name) {
   return engine::Resources::Load<GameMaterial>(std::string(MaterialManager::kMaterialFolder) + "/" + name);
@@ -211,10 +224,11 @@ class Game {
   explicit Game(const std::vector<Station>& stations, std::unique_ptr<engine::KeyValueStore> store = nullptr,
                 float frameRate = 60.0f, const std::string& extraObjects = "")
       : tw(Options(std::move(store), frameRate)) {
-    std::string objects = kHubAndHero;
-    if (!extraObjects.empty()) objects += ",\n" + extraObjects;
-    for (const Station& s : stations) objects += ",\n" + Named(StationJson(s));
-    tw.LoadScene("{\"objects\": [" + objects + "]}");
+    Json objects = Json::parse(kHubAndHero);
+    if (!extraObjects.empty())
+      for (const Json& extra : Json::parse("[" + extraObjects + "]")) objects.push_back(extra);
+    for (const Station& s : stations) objects.push_back(Named(StationJson(s)));
+    tw.LoadScene(Json{{"objects", objects}}.dump());
     tw.Step();
     for (const Station& s : stations) xs[s.name] = s.x;
   }
@@ -237,7 +251,9 @@ class Game {
 
   SceneObject& hero() { return *tw->Find("Hero"); }
   MaterialTaker& taker(const std::string& s) { return *tw->Find(s + "-taker", true)->GetComponent<MaterialTaker>(); }
-  TakerEvents& events(const std::string& s) { return *tw->Find(s + "-taker", true)->GetComponent<TakerEvents>(); }
+  test::EventRecorder& events(const std::string& s) {
+    return *tw->Find(s + "-taker", true)->GetComponent<test::EventRecorder>();
+  }
   BuildingInfo& panel(const std::string& s) { return *tw->Find(s + "-panel")->GetComponent<BuildingInfo>(); }
   InteractionArea& ground(const std::string& s) { return *tw->Find(s + "-ground")->GetComponent<InteractionArea>(); }
   SceneObject& object(const std::string& id) { return *tw->Find(id, true); }

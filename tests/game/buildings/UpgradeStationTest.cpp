@@ -15,7 +15,7 @@ namespace {
 // Waits for the station's next completed step (hero in, needs met, step raised), then out
 // again until the taker is re-armed or retired.
 void DepositOneStep(Game& g, const std::string& station) {
-  TakerEvents& events = g.events(station);
+  test::EventRecorder& events = g.events(station);
   const int before = events.Count("step");
   g.Enter(station);
   const float limit = engine::Time::time + 20.0f;
@@ -43,9 +43,8 @@ Station ForgeStation(const Forge& f) {
   s.showReward = true;
   s.rewardSlots = 3;
   // Each completed step asks for the next tool level: from level 1 on, one more per step.
-  s.onStep = Listener("hero", "HandObjectManager", f.upgrade, "1");
-  s.building = std::string(R"({"type": ")") + f.type + R"(", "id": ")" + f.tool +
-               R"(", "unlocked": true, "buildingData": "BuildingData/)" + f.type + "\"";
+  s.onStep = {Listener("hero", "HandObjectManager", f.upgrade, 1)};
+  s.building = {{"type", f.type}, {"id", f.tool}, {"unlocked", true}, {"buildingData", std::string("BuildingData/") + f.type}};
   return s;
 }
 Station SwordForge() { return ForgeStation(kSword); }
@@ -139,9 +138,12 @@ Station Campfire() {
   Station s;
   s.name = "camp";
   s.takerId = "camp-fire";
-  s.onStep = Listener("camp", "BaseCampfire", "AllMaterialsCollected");
-  s.building = R"({"type": "BaseCampfire", "id": "camp", "unlocked": true, "buildingData": "BuildingData/Campfire",
-                   "unlockableBuildings": [{"ref": "hut0"}, {"ref": "hut1"}, {"ref": "hut2"}])";
+  s.onStep = {Listener("camp", "BaseCampfire", "AllMaterialsCollected")};
+  s.building = {{"type", "BaseCampfire"},
+                {"id", "camp"},
+                {"unlocked", true},
+                {"buildingData", "BuildingData/Campfire"},
+                {"unlockableBuildings", {Ref("hut0"), Ref("hut1"), Ref("hut2")}}};
   return s;
 }
 
