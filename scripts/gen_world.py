@@ -29,6 +29,17 @@ ROOM_HALF = 20.0       # an interior's floor is 40 x 40
 KEPT = [(0, 0, 9), (10, 10, 6), (-10, 10, 6), (10, -10, 6)]
 
 
+# The resource nodes a land can hold: the prefab, and for rocks the meshes and yields by tool level.
+NODES = {
+    "Wood": ("prefabs/Tree", None, None),
+    "Fibre": ("prefabs/Bush", None, None),
+    "Stone": ("prefabs/Rock", None, None),
+    "Coal": ("prefabs/Rock", "Coal", [[1, 1], [1, 2], [2, 3], [3, 4]]),
+    "Iron": ("prefabs/Rock", "Iron", [[0, 0], [1, 2], [2, 3], [3, 4]]),
+    "Gold": ("prefabs/Rock", "Gold", [[0, 0], [0, 1], [1, 2], [2, 3]]),
+}
+
+
 class DescriptionError(Exception):
     pass
 
@@ -57,7 +68,7 @@ def choice(text, allowed, what, where):
 
 def read(path):
     world = {"biomes": {}, "sanctuary": None, "ambient": {}, "dungeons": [], "terrain": {}, "lands": {},
-             "bridges": [], "doors": [], "spawns": {}, "places": [], "enemies": [], "npcs": []}
+             "bridges": [], "doors": [], "spawns": {}, "places": [], "nodes": [], "enemies": [], "npcs": []}
     lines = {}
     for n, line in enumerate(path.read_text().splitlines(), 1):
         where = f"{path.name}:{n}"
@@ -133,6 +144,12 @@ def read(path):
             world["places"].append({"land": number(args[0], where, int), "id": args[1], "prefab": args[2],
                                     "at": [number(a, where) for a in args[3:5]], "name": " ".join(args[5:]),
                                     "where": where})
+        elif kind == "node":
+            if len(args) != 5:
+                raise DescriptionError(f"{where}: node wants land, object id, material, x, z from the land's centre")
+            world["nodes"].append({"land": number(args[0], where, int), "id": args[1],
+                                   "material": choice(args[2], list(NODES), "node material", where),
+                                   "at": [number(a, where) for a in args[3:5]], "where": where})
         elif kind in ("enemy", "npc"):
             if len(args) != 2:
                 raise DescriptionError(f"{where}: {kind} wants a land id and an object id")
@@ -156,7 +173,7 @@ def check(world, name):
         missing = [b for b in BIOMES if b not in world["terrain"]]
         if missing:
             raise DescriptionError(f"{name}: missing terrain for {', '.join(missing)}")
-    for kind in ("bridges", "doors", "places", "enemies", "npcs"):
+    for kind in ("bridges", "doors", "places", "nodes", "enemies", "npcs"):
         for r in world[kind]:
             for key in ("from", "to", "land"):
                 if key in r and r[key] not in lands:
@@ -220,7 +237,41 @@ def rendering(world):
         {"type": "FogManager",
          "outsideColors": [world["biomes"][b][0] for b in BIOMES],
          "dungeonColors": [world["biomes"][b][1] for b in BIOMES],
-         "sanctuaryColors": [world["sanctuary"]]}])
+         "sanctuaryColors": [world["sanctuary"]], "fogRenderer": ref("world-fog-plane"),
+         "biomePs": [ref(f"world-air-{b.lower()}") for b in BIOMES]}])
+
+
+# What floats in each biome's air: (colour, size, lifetime, speed, gravity, per second).
+AIR = {"Forest": ("#F4F1A8", [0.08, 0.16], [5, 8], [0.2, 0.6], -0.01, 40),
+       "Desert": ("#E9D7A6", [0.06, 0.14], [3, 5], [1.5, 3.0], 0.0, 60),
+       "Swamp": ("#C6E26A", [0.1, 0.2], [4, 7], [0.1, 0.4], -0.02, 30),
+       "Winter": ("#FFFFFF", [0.1, 0.22], [6, 9], [0.1, 0.3], 0.08, 90)}
+
+
+def fog(world):
+    """The fog plane spread under the sea round the whole world, and one ambient effect per biome
+    filling the air over that biome's lands."""
+    effects = []
+    for b in BIOMES:
+        lands = [l for l in world["lands"].values() if l["biome"] == b]
+        if not lands:
+            continue
+        lo = [min(l["centre"][k] - l["half"] for l in lands) for k in (0, 1)]
+        hi = [max(l["centre"][k] + l["half"] for l in lands) for k in (0, 1)]
+        colour_, size, life, speed, gravity, rate = AIR[b]
+        effects.append(obj(f"world-air-{b.lower()}", f"{b} Air", [(lo[0] + hi[0]) / 2, 4, (lo[1] + hi[1]) / 2],
+                           components=[{
+            "type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 5, "startLifetime": life,
+            "startSpeed": speed, "startSize": size, "startColor": colour_, "gravityModifier": gravity,
+            "simulationSpace": "World", "maxParticles": 600, "randomSeed": 11 + BIOMES.index(b),
+            "autoRandomSeed": False, "emission": {"rateOverTime": rate},
+            "shape": {"shapeType": "Box", "boxSize": [hi[0] - lo[0], 6, hi[1] - lo[1]]},
+            "colorOverLifetimeEnabled": True,
+            "colorOverLifetime": {"colors": [[0, 1, 1, 1], [1, 1, 1, 1]], "alphas": [[0, 0], [0.2, 0.8], [0.8, 0.8], [1, 0]]}}]))
+    plane = obj("world-fog-plane", "Fog Plane", [0, -0.6, 0], scale=[4000, 1, 4000],
+                components=[{"type": "MeshRenderer", "mesh": "meshes/FogPlane", "castShadows": False,
+                             "receiveShadows": False}])
+    return obj("world-fog", "Fog", children=[plane] + effects)
 
 
 def light(ident, name, at, color, intensity=1.5, reach=14):
@@ -463,6 +514,9 @@ def scenery(world, land):
     for door in world["doors"]:
         if door["land"] == land["id"]:
             blocked.append((door["door"][0] - land["centre"][0], door["door"][1] - land["centre"][1], 5))
+    for n in world["nodes"] + world["places"]:
+        if n["land"] == land["id"]:
+            blocked.append((n["at"][0], n["at"][1], 3))
     for s in world["spawns"].values():
         if s["land"] == land["id"]:
             blocked.append((s["at"][0] - land["centre"][0], s["at"][1] - land["centre"][1], 4))
@@ -544,7 +598,7 @@ def land_object(world, land, built):
                 components=[{"type": "BoxCollider", "size": [2 * half, 1, 2 * half]}], children=[
                 obj(i + "-ground-mesh", "Ground Mesh", scale=[2 * half, 1, 2 * half],
                     components=[{"type": "MeshRenderer", "mesh": terrain["ground"], "castShadows": False}])]),
-            obj(i + "-beach", land["name"] + " Beach", [0, round(-0.1 - 0.004 * land["id"], 3), 0],
+            obj(i + "-beach", land["name"] + " Beach", [0, round(-0.6 - 0.004 * land["id"], 3), 0],
                 scale=[2.7 * half, 1, 2.7 * half],
                 components=[{"type": "MeshRenderer", "mesh": "meshes/Beach", "castShadows": False}]),
             obj(i + "-edges", land["name"] + " Edges",
@@ -582,17 +636,34 @@ def spawn_detector(world, index, s):
                components=[trigger([6, 3, 6]), {"type": "SpawnDetector", "biome": index}])
 
 
-def place(world, p):
-    land = world["lands"][p["land"]]
+def place(world, p, enemy):
     o = {"id": p["id"], "prefab": p["prefab"]}
     if p["name"]:
         o["name"] = p["name"]
     o["position"] = [p["at"][0], 0, p["at"][1]]
+    if enemy:
+        # Out of sight until the land spawns it, a second after the land is found.
+        o["overrides"] = [{"component": "Enemy", "fields": {"aliveOnStart": False}}]
+    return o
+
+
+def node(world, n):
+    """A resource node on a land: a tree, bush or rock; ore rocks wear their own meshes."""
+    prefab, ore, yields = NODES[n["material"]]
+    o = {"id": n["id"], "prefab": prefab, "name": f"{world['lands'][n['land']]['name']} {n['material']} {n['id'][-1]}",
+         "position": [n["at"][0], 0, n["at"][1]]}
+    if ore:
+        o["overrides"] = [
+            {"object": "rock", "component": "MeshRenderer", "fields": {"mesh": f"meshes/{ore}Rock"}},
+            {"object": "rock", "component": "ItemDrawFeel", "fields": {"material": f"GameMaterial/{ore}", "range": yields}},
+            {"object": "rock", "component": "FarmableMaterial", "fields": {"modelReplaces": [
+                {"newMesh": f"meshes/{ore}Rock", "targetLife": 12}, {"newMesh": f"meshes/{ore}RockWorn", "targetLife": 6},
+                {"newMesh": "meshes/RockRubble", "targetLife": 1}]}}]
     return o
 
 
 def generate(world):
-    children = [rendering(world)]
+    children = [rendering(world), fog(world)]
     dungeon_lights, sanctuary_lights = [], []
     for d in world["dungeons"]:
         objects, lights = dungeon(d)
@@ -614,7 +685,9 @@ def generate(world):
     for p in world["places"]:
         # A land's enemies wait beside its pivot, so that they rise from nothing when spawned.
         kind = "outside" if p["id"] in enemy_ids else "content"
-        built[kind].setdefault(p["land"], []).append(place(world, p))
+        built[kind].setdefault(p["land"], []).append(place(world, p, p["id"] in enemy_ids))
+    for n in world["nodes"]:
+        built["content"].setdefault(n["land"], []).append(node(world, n))
     children += [land_object(world, world["lands"][k], built) for k in sorted(world["lands"])]
     children += interiors
     children.append(obj("world-dungeon-lights", "Dungeon Lights", active=False, children=dungeon_lights))
@@ -650,6 +723,13 @@ def write_dynamic(world, scene):
 
 def write_static(world, scene):
     for o in scene["objects"]:
+        if o.get("id") == "ground" and 0 in world["lands"]:
+            for c in o["children"]:
+                if c.get("id") == "beach":
+                    c["scale"] = [2.7 * world["lands"][0]["half"], 1, 2.7 * world["lands"][0]["half"]]
+        if o.get("id") == "camera" and not any(c["type"] == "FixMobileDepth" for c in o["components"]):
+            # The depth texture; the fog plane it would pin lies fixed in the other scene.
+            o["components"].append({"type": "FixMobileDepth"})
         if o.get("id") == "edges" and 0 in world["lands"]:
             o["children"] = edges("edge", "Edge", world["lands"][0]["half"], openings_of(world, 0))
         if o.get("id") == "spawns" and world["spawns"]:

@@ -64,7 +64,8 @@ TEST(Fighting, TheFirstMinutesArePeacefulBehindTheFence) {
     bot.Tick();
   }
   for (Enemy* e : tw->FindAll<Enemy>()) {
-    EXPECT_TRUE(e->IsAlive()) << e->sceneObject().name();
+    // The island's own camps stand behind the fence; those of other lands wait for their land.
+    if (e->aliveOnStart) EXPECT_TRUE(e->IsAlive()) << e->sceneObject().name();
     EXPECT_FALSE(e->chase) << e->sceneObject().name();
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("hit for"), std::string::npos) << line;

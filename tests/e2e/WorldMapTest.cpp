@@ -11,12 +11,14 @@
 #include "core/FogManager.h"
 #include "core/LevelManager.h"
 #include "core/MaterialManager.h"
+#include "enemies/Enemy.h"
 #include "engine/physics/RigidBody.h"
 #include "player/LifeManager.h"
 #include "player/MovementController.h"
 #include "support/TempStoreFile.h"
 #include "world/Bridge.h"
 #include "world/Land.h"
+#include "world/LandDynamic.h"
 
 namespace {
 
@@ -119,6 +121,31 @@ TEST(WorldMap, FeedingTheWestSiteRaisesMireGateAndTheHeroWalksOverIntoTheSwamp) 
   EXPECT_FLOAT_EQ(mire.pivot->localPosition().y, 0.0f) << "simply there, no rise";
   EXPECT_TRUE(Built(*mire.bridge));
   EXPECT_FLOAT_EQ(Lands(again).at(4)->pivot->localPosition().y, Land::kHiddenDepth);
+}
+
+TEST(WorldMap, BirchShoresCampAppearsASecondAfterTheSouthSiteIsFed) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  tw.Advance(0.5f);
+  auto* shore = dynamic_cast<LandDynamic*>(Lands(tw).at(1));
+  ASSERT_NE(shore, nullptr);
+  ASSERT_EQ(shore->enemies.size(), 3u);
+  for (const auto& e : shore->enemies) EXPECT_FALSE(e->IsAlive()) << "waiting for the land";
+
+  MaterialManager::instance->AddResources();
+  Place(Vector3(0.0f, 0.0f, -37.0f));
+  for (int f = 0; f < 600 && !shore->alreadyDiscovered; ++f) tw.Step();
+  ASSERT_TRUE(shore->alreadyDiscovered);
+  tw.Advance(0.9f);
+  for (const auto& e : shore->enemies) EXPECT_FALSE(e->IsAlive()) << "not yet";
+  tw.Advance(0.2f);
+  for (const auto& e : shore->enemies) {
+    EXPECT_TRUE(e->IsAlive());
+    const Vector3 at = e->transform().position();
+    EXPECT_LT(glm::distance(Vector2(at.x, at.z), Vector2(0.0f, -76.0f)), 8.0f) << "in the middle of the land";
+  }
+  EXPECT_EQ(shore->enemiesToKill, 3);
 }
 
 }  // namespace
