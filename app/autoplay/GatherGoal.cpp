@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/DiscoverLandGoal.h"
+#include "app/autoplay/GroundPath.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/InteractableObject.h"
 #include "buildings/ItemDrawFeel.h"
@@ -60,6 +62,8 @@ bool GatherGoal::Wants(float now) {
         taker->CurrentStep() >= static_cast<int>(taker->steps.size()))
       continue;
     if (taker->LevelNeeded() > level) continue;
+    // Bridge sites are fed from what is spare, by the goal that opens the way to new lands.
+    if (DiscoverLandGoal::LandOpenedBy(*taker)) continue;
     open.push_back(taker);
   }
   std::sort(open.begin(), open.end(), [&](MaterialTaker* a, MaterialTaker* b) {
@@ -156,6 +160,8 @@ FarmableMaterial* GatherGoal::NearestNode(const GameMaterial* material) const {
   const Vector3 at = bot_.HeroPosition();
   for (FarmableMaterial* node : bot_.world().FindAll<FarmableMaterial>()) {
     if (!Alive(*node) || bot_.Shunned(node) || !CanStrike(*node)) continue;
+    // A node on a land still under the sea is out of reach.
+    if (std::abs(node->transform().position().y - at.y) > GroundPath::kSameFloor) continue;
     const ItemDrawFeel* yield = YieldOf(*node);
     if (material && yield->material != material) continue;
     const float d = Bot::Flat(node->transform().position(), at);

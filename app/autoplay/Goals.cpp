@@ -1,9 +1,12 @@
 #include "app/autoplay/Goals.h"
 
+#include "app/autoplay/Bot.h"
 #include "app/autoplay/CollectGeneratorGoal.h"
+#include "app/autoplay/DiscoverLandGoal.h"
 #include "app/autoplay/DungeonVisitGoal.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GatherGoal.h"
+#include "app/autoplay/LandNavigator.h"
 #include "app/autoplay/LootPileGoal.h"
 #include "app/autoplay/OpenChestGoal.h"
 #include "app/autoplay/SanctuaryVisitGoal.h"
@@ -15,6 +18,8 @@ namespace app {
 // A new goal is one line here (and its include above).
 std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   std::vector<std::unique_ptr<BotGoal>> goals;
+  // Walks reach other lands over their bridges.
+  bot.SetNavigator(std::make_unique<LandNavigator>());
   // First: while a conversation is on screen nothing else can move the hero.
   goals.push_back(std::make_unique<TalkGoal>(bot));
   goals.push_back(std::make_unique<FightCampsGoal>(bot));
@@ -23,6 +28,7 @@ std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   goals.push_back(std::make_unique<DungeonVisitGoal>(bot));
   goals.push_back(std::make_unique<LootPileGoal>(bot));
   goals.push_back(std::make_unique<CollectGeneratorGoal>(bot));
+  goals.push_back(std::make_unique<DiscoverLandGoal>(bot));
   // Last: there is nearly always something to gather.
   goals.push_back(std::make_unique<GatherGoal>(bot));
   return goals;

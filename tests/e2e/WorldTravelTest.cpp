@@ -1,5 +1,6 @@
-// The shipped world's dungeon as the bot meets it: it walks into the Old Crypt, the place changes
-// to the dungeon, the gate shuts behind it, and it walks back out into the open.
+// The shipped world as the bot travels it: it walks into the Old Crypt, the place changes to the
+// dungeon, the gate shuts behind it, and it walks back out into the open; later it feeds a bridge
+// site, watches the land rise and walks over its bridge into another biome, the same way for a seed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 #include "ShippedWorld.h"
 #include "app/Autoplay.h"
 #include "buildings/TimedEntrance.h"
+#include "core/FogManager.h"
 #include "core/RenderingManager.h"
+#include "world/Land.h"
 
 using app::Autoplay;
 
@@ -40,6 +43,48 @@ TEST(WorldTravel, TheBotVisitsTheCryptAndComesBackOutWithTheGateShutBehindIt) {
   ASSERT_NE(gate, nullptr);
   EXPECT_FALSE(gate->IsOpen()) << "shut for its hours after the visit";
   EXPECT_TRUE(tw.store().HasKey("LAST_ENTRANCE_TIME_crypt"));
+}
+
+// The bot's lines of a run of `seconds` from boot, for the seed.
+std::vector<std::string> Travel(uint64_t seed, float seconds, int* biome = nullptr, int* lands = nullptr) {
+  test::TestWorldOptions options;
+  options.seed = seed;
+  test::TestWorld tw(std::move(options));
+  EXPECT_TRUE(e2e::Boot(tw));
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+  for (long f = 0; f < static_cast<long>(seconds / kFrame); ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  if (biome) *biome = tw->FindFirst<FogManager>()->biome;
+  if (lands) {
+    *lands = 0;
+    for (Land* land : tw->FindAll<Land>()) *lands += land->alreadyDiscovered ? 1 : 0;
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayForASeed) {
+  int biome = -1, lands = 0;
+  const std::vector<std::string> first = Travel(7, 300.0f, &biome, &lands);
+  const std::string text = Joined(first);
+  EXPECT_TRUE(Said(first, "step completed at Bridge Site to")) << text;
+  EXPECT_TRUE(Said(first, "discovered land")) << text;
+  EXPECT_TRUE(Said(first, "crossing to")) << text;
+  const auto entered = std::find_if(first.begin(), first.end(), [](const std::string& l) {
+    return l.find("entered the") != std::string::npos && l.find("forest") == std::string::npos;
+  });
+  EXPECT_NE(entered, first.end()) << "a biome beyond the forest\n" << text;
+  EXPECT_GE(lands, 2) << "the first island and one more";
+  EXPECT_EQ(biome, 0) << "back home in the forest";
+  EXPECT_EQ(Joined(Travel(7, 300.0f)), text) << "the same seed travels the same way";
 }
 
 }  // namespace
