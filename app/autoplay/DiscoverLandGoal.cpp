@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GroundPath.h"
 #include "app/autoplay/LandNavigator.h"
 #include "buildings/MaterialTaker.h"
@@ -11,6 +12,7 @@
 #include "engine/run/Time.h"
 #include "world/Bridge.h"
 #include "world/Land.h"
+#include "world/LandDynamic.h"
 
 using engine::Time;
 using engine::Vector3;
@@ -65,6 +67,8 @@ bool DiscoverLandGoal::Wants(float now) {
     Land* land = LandOpenedBy(*site);
     if (!land || land->alreadyDiscovered || !land->bridge || land->bridge->Parts().empty() || !Covered(*site))
       continue;
+    // A land with a camp wakes it: only once the bot is ready to fight camps.
+    if (now < FightCampsGoal::kFightAfter && dynamic_cast<LandDynamic*>(land)) continue;
     // Only sites on land that has risen: one under the sea waits for its own land.
     const Vector3 p = site->transform().position();
     if (std::abs(p.y - at.y) > GroundPath::kSameFloor) continue;

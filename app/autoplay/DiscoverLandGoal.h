@@ -1,8 +1,9 @@
 #pragma once
 // Opens the way to the next land: when the bot holds everything a bridge's building site still
-// asks for, it walks into the site and stands there while it takes; once the land has risen and
-// its bridge is built it walks over a few steps onto the land (into its biome when it has another)
-// and back to the site, so the other goals carry on where they left off.
+// asks for (a land with a camp only once the bot fights camps), it walks into the site and stands
+// there while it takes; once the land has risen and its bridge is built it walks a few steps onto
+// the land (into its biome when it has another) and back to the site, so the other goals carry on
+// where they left off.
 #include <string>
 
 #include "app/autoplay/BotGoal.h"

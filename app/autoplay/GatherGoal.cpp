@@ -266,7 +266,8 @@ BotGoal::Status GatherGoal::ToTaker() {
     return Status::Running;
   }
   const Vector3 target = taker->transform().position();
-  bot_.Steer(target);
+  // Round a building in the way, and over a bridge to a station on another land.
+  bot_.Route(target);
   bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
   if (bot_.Stuck()) {
     bot_.Shun(taker);

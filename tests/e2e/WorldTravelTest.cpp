@@ -10,7 +10,6 @@
 #include "ShippedWorld.h"
 #include "app/Autoplay.h"
 #include "buildings/TimedEntrance.h"
-#include "core/FogManager.h"
 #include "core/RenderingManager.h"
 #include "world/Land.h"
 
@@ -46,7 +45,7 @@ TEST(WorldTravel, TheBotVisitsTheCryptAndComesBackOutWithTheGateShutBehindIt) {
 }
 
 // The bot's lines of a run of `seconds` from boot, for the seed.
-std::vector<std::string> Travel(uint64_t seed, float seconds, int* biome = nullptr, int* lands = nullptr) {
+std::vector<std::string> Travel(uint64_t seed, float seconds, int* lands = nullptr) {
   test::TestWorldOptions options;
   options.seed = seed;
   test::TestWorld tw(std::move(options));
@@ -57,7 +56,6 @@ std::vector<std::string> Travel(uint64_t seed, float seconds, int* biome = nullp
     tw.Step();
     bot.Tick();
   }
-  if (biome) *biome = tw->FindFirst<FogManager>()->biome;
   if (lands) {
     *lands = 0;
     for (Land* land : tw->FindAll<Land>()) *lands += land->alreadyDiscovered ? 1 : 0;
@@ -72,8 +70,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayForASeed) {
-  int biome = -1, lands = 0;
-  const std::vector<std::string> first = Travel(7, 300.0f, &biome, &lands);
+  int lands = 0;
+  const std::vector<std::string> first = Travel(7, 300.0f, &lands);
   const std::string text = Joined(first);
   EXPECT_TRUE(Said(first, "step completed at Bridge Site to")) << text;
   EXPECT_TRUE(Said(first, "discovered land")) << text;
@@ -81,9 +79,10 @@ TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayF
   const auto entered = std::find_if(first.begin(), first.end(), [](const std::string& l) {
     return l.find("entered the") != std::string::npos && l.find("forest") == std::string::npos;
   });
-  EXPECT_NE(entered, first.end()) << "a biome beyond the forest\n" << text;
+  ASSERT_NE(entered, first.end()) << "a biome beyond the forest\n" << text;
+  EXPECT_TRUE(std::any_of(entered, first.end(), [](const std::string& l) { return l.find("entered the forest") != std::string::npos; }))
+      << "and back over the bridge\n" << text;
   EXPECT_GE(lands, 2) << "the first island and one more";
-  EXPECT_EQ(biome, 0) << "back home in the forest";
   EXPECT_EQ(Joined(Travel(7, 300.0f)), text) << "the same seed travels the same way";
 }
 
