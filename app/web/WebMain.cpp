@@ -31,7 +31,10 @@ struct Visit {
   uint64_t syncedTransactions = 0;
 };
 
-// IndexedDB is read into the folder once, before the game opens the save.
+// IndexedDB is read into the folder once, before the game opens the save. Writing it back
+// (Module.syncSave) runs in the background; a write asked for while one runs follows it, so
+// nothing flushed is left out. The page going to the background or away writes too: a hidden
+// page draws no more frames, so no later flush would.
 void MountSaveFolder() {
   EM_ASM(
       {
@@ -43,33 +46,32 @@ void MountSaveFolder() {
           if (error) console.error('isleforge: the saved game could not be read: ' + error);
           Module.saveLoaded = true;
         });
+        Module.saveSyncing = false;
+        Module.syncSave = function() {
+          if (!Module.saveLoaded) return;
+          if (Module.saveSyncing) {
+            Module.saveSyncAgain = true;
+            return;
+          }
+          Module.saveSyncing = true;
+          Module.saveSyncAgain = false;
+          FS.syncfs(false, function(error) {
+            Module.saveSyncing = false;
+            if (error) console.error('isleforge: the game could not be saved: ' + error);
+            if (Module.saveSyncAgain) Module.syncSave();
+          });
+        };
+        document.addEventListener('visibilitychange', function() {
+          if (document.hidden) Module.syncSave();
+        });
+        window.addEventListener('pagehide', function() { Module.syncSave(); });
       },
       kSaveFolder);
 }
 
 bool SaveLoaded() { return EM_ASM_INT({ return Module.saveLoaded ? 1 : 0; }) != 0; }
 
-// Writes what the store flushed to IndexedDB; the browser does it in the background. A write
-// still running when the next flush comes is followed by one more, so nothing flushed is left out.
-void SyncSaveFolder() {
-  EM_ASM({
-    if (Module.saveSyncing) {
-      Module.saveSyncAgain = true;
-      return;
-    }
-    const sync = function() {
-      Module.saveSyncing = true;
-      Module.saveSyncAgain = false;
-      FS.syncfs(false, function(error) {
-        Module.saveSyncing = false;
-        if (error) console.error('isleforge: the game could not be saved: ' + error);
-        else Module.savedTransactions = (Module.savedTransactions || 0) + 1;
-        if (Module.saveSyncAgain) sync();
-      });
-    };
-    sync();
-  });
-}
+void SyncSaveFolder() { EM_ASM({ Module.syncSave(); }); }
 
 // "?dev" in the page's address: developer mode, as --dev on the desktop.
 bool DeveloperAsked() {
