@@ -1,14 +1,13 @@
 #include "app/Autoplay.h"
 
-#include "app/autoplay/Goals.h"
 #include "engine/run/Time.h"
 
 using engine::Time;
 
 namespace app {
 
-Autoplay::Autoplay(engine::World& world, Printer print)
-    : bot_(world, std::move(print)), title_(bot_), transcript_(bot_), goals_(MakeGoals(bot_)) {
+Autoplay::Autoplay(engine::World& world, Printer print, const GoalMaker& makeGoals)
+    : bot_(world, std::move(print)), title_(bot_), transcript_(bot_), goals_(makeGoals(bot_)) {
   bot_.inventory().SetListener([this](const std::string& material, int delta) {
     if (goal_) goal_->OnInventoryChange(material, delta);
   });

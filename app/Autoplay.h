@@ -6,11 +6,13 @@
 // and after a while go through the fence's gate to fight the camps. One line per event that
 // matters (gathering batches, deposits, completed steps, tool upgrades, level-ups, unlocks, kills,
 // hits, deaths, travels) goes to the printer, stamped with the game time.
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/BotGoal.h"
+#include "app/autoplay/Goals.h"
 #include "app/autoplay/TitleTap.h"
 #include "app/autoplay/Transcript.h"
 
@@ -23,13 +25,15 @@ namespace app {
 class Autoplay {
  public:
   using Printer = Bot::Printer;
+  using GoalMaker = std::function<std::vector<std::unique_ptr<BotGoal>>(Bot&)>;
 
   // World scans (unlocks, level, station steps) run this often.
   static constexpr float kScanInterval = 0.25f;
   // Free and with nothing to do: the goals are asked again after this long.
   static constexpr float kIdleSeconds = 1.0f;
 
-  Autoplay(engine::World& world, Printer print);
+  // The goals come from app/autoplay/Goals.cpp; a test may hand its own.
+  Autoplay(engine::World& world, Printer print, const GoalMaker& makeGoals = MakeGoals);
   ~Autoplay();
   Autoplay(const Autoplay&) = delete;
   Autoplay& operator=(const Autoplay&) = delete;

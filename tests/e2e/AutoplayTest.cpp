@@ -21,7 +21,6 @@
 
 using app::Autoplay;
 
-// The taker fixture reports its authored events to this recorder.
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
