@@ -12,6 +12,7 @@
 #include "buildings/MaterialTaker.h"
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "enemies/Enemy.h"
 #include "engine/ui/Text.h"
 #include "player/AttributeManager.h"
 #include "ShippedWorld.h"
@@ -154,4 +155,32 @@ TEST(People, TheLumberMillBuiltInAnEarlierRunHasWorkedWhileTheGameWasClosed) {
   EXPECT_EQ(mill->currentAmount, 100) << "full, and no more";
   EXPECT_EQ(mill->tmp->text, "100/100");
   EXPECT_TRUE(mill->materialTaker->sceneObject().activeInHierarchy()) << "ready to be collected";
+}
+
+TEST(People, FerraComesOutOnceBirchShoresCampHasFallen) {
+  test::TempStoreFile file("people-ferra");
+  {
+    test::TestWorld tw(Options(file));
+    ASSERT_TRUE(e2e::Boot(tw));
+    QuestNPC* ferra = Named<QuestNPC>(tw, "Ferra");
+    ASSERT_NE(ferra, nullptr);
+    LevelManager::instance->DiscoverLand(1);
+    tw.Advance(1.5f);  // the land rises and its camp appears
+    std::vector<Enemy*> camp;
+    for (Enemy* e : tw->FindAll<Enemy>())
+      if (e->alive && glm::length(e->transform().position() - engine::Vector3(0, 0, -76)) < 20.0f) camp.push_back(e);
+    ASSERT_FALSE(camp.empty());
+    for (size_t i = 0; i + 1 < camp.size(); ++i) camp[i]->RecieveHit(1e6f, engine::Vector3(0, 0, 1), 0.0f);
+    tw.Advance(1.0f);
+    EXPECT_EQ(ferra->transform().localScale(), engine::Vector3(0.0f)) << "one of them still stands";
+    camp.back()->RecieveHit(1e6f, engine::Vector3(0, 0, 1), 0.0f);
+    tw.Advance(1.0f);
+    EXPECT_EQ(ferra->transform().localScale(), engine::Vector3(1.0f));
+    EXPECT_TRUE(ferra->CanTalk());
+    tw->store().Flush();
+  }
+  test::TestWorld tw(Options(file));
+  ASSERT_TRUE(e2e::Boot(tw));
+  tw.Advance(0.6f);
+  EXPECT_TRUE(Named<QuestNPC>(tw, "Ferra")->CanTalk()) << "still there after a restart";
 }
