@@ -36,15 +36,18 @@ void SceneManager::CancelAll() {
 Scene* SceneManager::Activate(const std::string& name, const Json& doc, const std::string& file, LoadSceneMode mode,
                               std::vector<ContentError>& problems) {
   Scene& scene = world_.CreateScene(name);
+  world_.HoldScene(scene);
   SceneReader reader(world_);
-  // Build with Awake held back, so a replaced scene's objects are gone before the new ones wake.
-  world_.SuspendAwake();
-  const bool ok = reader.BuildScene(doc, file, scene, problems);
-  if (!ok) {
-    world_.ResumeAwake();
+  if (!reader.BuildScene(doc, file, scene, problems)) {
     world_.UnloadScene(scene);
     return nullptr;
   }
+  return Finish(scene, mode);
+}
+
+Scene* SceneManager::Finish(Scene& scene, LoadSceneMode mode) {
+  // Awake held back until a replaced scene's objects are gone, then in creation order.
+  world_.SuspendAwake();
   if (mode == LoadSceneMode::Single) {
     std::vector<Scene*> old;
     for (auto& s : world_.scenes())
@@ -52,6 +55,7 @@ Scene* SceneManager::Activate(const std::string& name, const Json& doc, const st
     for (Scene* s : old) world_.UnloadScene(*s);
     world_.SetActiveScene(scene);
   }
+  world_.ReleaseScene(scene);
   world_.ResumeAwake();
   sceneLoaded.Invoke(scene, mode);
   return &scene;
@@ -114,25 +118,41 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::Poll() {
   for (size_t i = 0; i < pending_.size();) {
     auto op = pending_[i];
-    if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
-      op->work_.wait();  // fixed-step: read now
-    if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-      ++i;
-      continue;
+    if (!op->build_) {
+      if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+        op->work_.wait();  // fixed-step: read now
+      if (op->work_.valid() && op->work_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        ++i;
+        continue;
+      }
+      if (op->work_.valid()) op->work_.get();
+      if (!op->allowSceneActivation && op->problems_.empty()) {
+        ++i;
+        continue;
+      }
+      const bool readable = op->doc_ && std::all_of(op->problems_.begin(), op->problems_.end(),
+                                                    [](const ContentError& e) { return e.warning; });
+      if (readable) {
+        op->scene_ = &world_.CreateScene(op->name_);
+        world_.HoldScene(*op->scene_);
+        op->build_ = std::make_unique<SceneBuild>(world_, *op->doc_, FileOf(op->name_), *op->scene_);
+      }
     }
-    if (op->work_.valid()) op->work_.get();
-    if (!op->allowSceneActivation && op->problems_.empty()) {
-      ++i;
+    if (op->build_ && !op->build_->Continue(kBuildObjectsPerFrame)) {
+      ++i;  // more of it next frame
       continue;
     }
     pending_.erase(pending_.begin() + static_cast<long>(i));
-    const std::string file = FileOf(op->name_);
-    if (op->problems_.empty() || std::all_of(op->problems_.begin(), op->problems_.end(),
-                                             [](const ContentError& e) { return e.warning; })) {
-      if (Activate(op->name_, op->doc_ ? *op->doc_ : Json(), file, op->mode_, op->problems_)) {
+    if (op->build_) {
+      if (op->build_->Finish(op->problems_)) {
+        Finish(*op->scene_, op->mode_);
         op->progress_.store(1.0f);
         op->done_ = true;
+      } else {
+        world_.UnloadScene(*op->scene_);
       }
+      op->build_.reset();
+      op->scene_ = nullptr;
     }
     op->doc_.reset();
     if (!op->done_) {

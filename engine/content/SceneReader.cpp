@@ -1,5 +1,7 @@
 #include "engine/content/SceneReader.h"
 
+#include <cstdint>
+
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/content/AssetDatabase.h"
@@ -38,30 +40,57 @@ void SceneReader::Discard(std::vector<SceneObject*>& roots) {
 
 bool SceneReader::BuildScene(const Json& doc, const std::string& file, Scene& scene,
                              std::vector<ContentError>& problems) {
-  LoadContext ctx(&world_, file);
-  ctx.setStrict(world_.strictContent());
+  world_.SuspendAwake();
+  SceneBuild build(world_, doc, file, scene);
+  build.Continue(SIZE_MAX);
+  const bool ok = build.Finish(problems);
+  world_.ResumeAwake();
+  return ok;
+}
+
+SceneBuild::SceneBuild(World& world, const Json& doc, std::string file, Scene& scene)
+    : world_(world), doc_(doc), scene_(scene), reader_(world), ctx_(std::make_unique<LoadContext>(&world, file)) {
+  ctx_->setStrict(world_.strictContent());
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    problems.push_back({file, "", "", "objects", "a scene file is an object with a list of \"objects\"", false});
-    return false;
+    broken_ = true;
+    return;
   }
   for (auto it = doc.begin(); it != doc.end(); ++it)
-    if (it.key() != "objects" && it.key() != "comment") ctx.Unknown("unknown scene key '" + it.key() + "'");
-  world_.SuspendAwake();
-  std::vector<SceneObject*> roots;
+    if (it.key() != "objects" && it.key() != "comment") ctx_->Unknown("unknown scene key '" + it.key() + "'");
+}
+
+SceneBuild::~SceneBuild() = default;
+
+bool SceneBuild::Continue(size_t objects) {
+  if (broken_) return true;
+  const Json& list = doc_["objects"];
+  const size_t start = world_.objectCount();
   try {
-    for (const Json& o : doc["objects"])
-      if (SceneObject* so = BuildObject(o, ctx, nullptr, &scene, "")) roots.push_back(so);
-    ctx.RunDeferred();
+    while (next_ < list.size() && world_.objectCount() - start < objects)
+      if (SceneObject* so = reader_.BuildObject(list[next_++], *ctx_, nullptr, &scene_, "")) roots_.push_back(so);
   } catch (const std::exception& e) {
-    ctx.Error(std::string("unreadable content: ") + e.what());
+    ctx_->Error(std::string("unreadable content: ") + e.what());
+    next_ = list.size();
   }
-  problems.insert(problems.end(), ctx.problems().begin(), ctx.problems().end());
-  if (ctx.hasErrors()) {
-    Discard(roots);
-    world_.ResumeAwake();
+  return next_ >= list.size();
+}
+
+bool SceneBuild::Finish(std::vector<ContentError>& problems) {
+  if (broken_) {
+    problems.push_back(
+        {ctx_->file(), "", "", "objects", "a scene file is an object with a list of \"objects\"", false});
     return false;
   }
-  world_.ResumeAwake();
+  try {
+    ctx_->RunDeferred();
+  } catch (const std::exception& e) {
+    ctx_->Error(std::string("unreadable content: ") + e.what());
+  }
+  problems.insert(problems.end(), ctx_->problems().begin(), ctx_->problems().end());
+  if (ctx_->hasErrors()) {
+    reader_.Discard(roots_);
+    return false;
+  }
   return true;
 }
 

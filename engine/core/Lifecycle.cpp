@@ -30,6 +30,10 @@ void Lifecycle::Refresh(Component& c) {
     return;
   }
   if (!c.life_.awoken) {
+    if (so.scene_ && so.scene_->held_) {
+      so.scene_->heldAwake_.emplace_back(&c);
+      return;
+    }
     if (awakeSuspended_ > 0) {
       pendingAwake_.emplace_back(&c);
       return;

@@ -192,6 +192,7 @@ void World::SetRootSiblingIndex(SceneObject& so, int index) {
 void World::VisitObjects(bool includeInactive, const std::function<bool(SceneObject&)>& visit) const {
   std::vector<SceneObject*> stack;
   auto walkScene = [&](const Scene& s) {
+    if (s.held_) return true;
     for (auto rit = s.roots_.rbegin(); rit != s.roots_.rend(); ++rit) stack.push_back(*rit);
     while (!stack.empty()) {
       SceneObject* o = stack.back();
@@ -238,7 +239,7 @@ Scene& World::CreateScene(const std::string& name) {
 
 Scene* World::FindScene(const std::string& name) const {
   for (auto& s : scenes_)
-    if (s->name() == name && s->loaded_) return s.get();
+    if (s->name() == name && s->loaded_ && !s->held_) return s.get();
   return nullptr;
 }
 
@@ -255,6 +256,18 @@ void World::UnloadScene(Scene& s) {
       if (p.get() != persistent_) activeScene_ = p.get();
     if (!activeScene_) activeScene_ = &CreateScene("Main");
   }
+}
+
+void World::HoldScene(Scene& s) { s.held_ = true; }
+
+void World::ReleaseScene(Scene& s) {
+  if (!s.held_) return;
+  s.held_ = false;
+  MembershipChanged();  // finds see it from now on
+  std::vector<Ref<Component>> waiting = std::move(s.heldAwake_);
+  s.heldAwake_.clear();
+  for (const Ref<Component>& c : waiting)
+    if (Component* live = c.get()) life_->Refresh(*live);
 }
 
 // ---------------------------------------------------------------- lifecycle

@@ -102,6 +102,11 @@ class World {
   Scene* FindScene(const std::string& name) const;
   // Destroys a scene's objects at once (their OnDisable/OnDestroy run) and forgets the scene.
   void UnloadScene(Scene& s);
+  // A scene built over several frames: held, finds pass it by and its components wait to wake;
+  // released, it joins the world and they wake in the order they were created (at once, or at
+  // ResumeAwake when Awake is suspended).
+  void HoldScene(Scene& s);
+  void ReleaseScene(Scene& s);
   SceneManager& sceneManager() { return *sceneManager_; }
 
   // ---- frame ----
