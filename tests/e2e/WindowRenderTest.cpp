@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -111,10 +114,19 @@ class WindowRender : public ::testing::Test {
     if (!window.Open(kWidth, kHeight, "render test", &error, false)) GTEST_SKIP() << error;
     window.SetAudioEnabled(false);
     window.Attach(tw.world());
+    // A file of this test's own: tests run side by side (and in other checkouts), and a picture
+    // half written by another would be read as this one.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = ::testing::TempDir() + "isleforge-render-" + info->name() + "-" + std::to_string(::getpid()) + ".png";
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
   }
 
   // Renders, saves and reads back the screenshot, top row first. Every frame before the last
-  // is stepped and drawn as well, as the window does.
+  // is stepped and drawn as well, as the window does. Called through ASSERT_NO_FATAL_FAILURE:
+  // without a picture there are no pixels to look at.
   void Shoot(int frames = 1) {
     for (int i = 1; i < frames; ++i) {
       tw.Step();
@@ -122,7 +134,6 @@ class WindowRender : public ::testing::Test {
     }
     tw.Step(2);
     window.Render(tw.world());
-    path = ::testing::TempDir() + "isleforge_window_render.png";
     std::string error;
     ASSERT_TRUE(window.SaveScreenshot(path, &error)) << error;
     int w = 0, h = 0, n = 0;
@@ -136,6 +147,10 @@ class WindowRender : public ::testing::Test {
 
   // x from the left, y from the top.
   Pixel At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+      ADD_FAILURE() << "pixel " << x << "," << y << " is outside the " << width << "x" << height << " screenshot";
+      return {-1, -1, -1};
+    }
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
   }
@@ -196,7 +211,7 @@ TEST_F(WindowRender, DrawsLitShapesAndTheInterfaceWhereTheyBelong) {
   label.fontSize = 28;
   label.alignment = engine::TextAnchor::MiddleCenter;
 
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   ASSERT_EQ(width, kWidth);
   ASSERT_EQ(height, kHeight);
   SCOPED_TRACE("screenshot: " + path);
@@ -316,7 +331,7 @@ TEST_F(WindowRender, GroundFacingTheSunShowsItsOwnColourUnderTheIslandsLight) {
   const Color grass = FromBytes(0x6D, 0xA5, 0x44), sand = FromBytes(0xE8, 0xD3, 0x9A);
   scene.AddShape(engine::PrimitiveShape::Box, {-3, -0.1f, 0}, {6, 0.2f, 20}, grass);
   scene.AddShape(engine::PrimitiveShape::Box, {3, -0.1f, 0}, {6, 0.2f, 20}, sand);
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   for (const auto& [where, albedo] : {std::pair{Vector3(-2, 0, 0), grass}, std::pair{Vector3(2, 0, 0), sand}}) {
     const Pixel p = AtWorld(cam, where);
@@ -334,7 +349,7 @@ TEST_F(WindowRender, AnObjectCastsTheSunsShadowOnTheGround) {
   const Color grass = FromBytes(0x6D, 0xA5, 0x44);
   scene.AddShape(engine::PrimitiveShape::Box, {0, -0.1f, 0}, {30, 0.2f, 30}, grass);
   scene.AddShape(engine::PrimitiveShape::Box, {0, 1, 0}, {1, 2, 1}, {0.8f, 0.8f, 0.8f, 1});
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   const Pixel shaded = AtWorld(cam, {0, 0, 1.5f});
   const Pixel lit = AtWorld(cam, {2.5f, 0, 1.5f});
@@ -357,7 +372,7 @@ TEST_F(WindowRender, WhatStandsBetweenCameraAndHeroFadesWhileItHidesHim) {
   scene.AddShape(engine::PrimitiveShape::Box, {0, 2.5f, -2}, {2, 5, 1}, {0.1f, 0.8f, 0.1f, 1});
   const Vector3 heroAt(0, 0.5f, 0), treeSide(0.7f, 1.0f, -2.5f);
 
-  Shoot(30);  // half a second: the fade has run
+  ASSERT_NO_FATAL_FAILURE(Shoot(30));  // half a second: the fade has run
   SCOPED_TRACE("screenshot: " + path);
   Pixel seen = AtWorld(cam, heroAt);
   EXPECT_GT(seen.r, seen.g) << "the hero does not show through the tree: " << seen.r << "," << seen.g;
@@ -365,7 +380,7 @@ TEST_F(WindowRender, WhatStandsBetweenCameraAndHeroFadesWhileItHidesHim) {
 
   // Walked clear: the tree comes back whole.
   hero.transform().setPosition({6, 0.5f, 0});
-  Shoot(30);
+  ASSERT_NO_FATAL_FAILURE(Shoot(30));
   const Pixel tree = AtWorld(cam, treeSide);
   EXPECT_GT(tree.g, 100);
   EXPECT_LT(tree.r, 40) << "the tree is still faded after the hero left";
@@ -398,7 +413,7 @@ TEST_F(WindowRender, WorldSpacePanelsAreHiddenByWhatStandsInFrontOfThem) {
   // A wall in front of the lower half of both panels.
   scene.AddShape(engine::PrimitiveShape::Box, {0, 0.25f, -2}, {8, 1.5f, 0.2f}, {0.1f, 0.1f, 0.9f, 1});
 
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   const Pixel redTop = AtWorld(cam, {-1.5f, 1.7f, 0}), redLow = AtWorld(cam, {-1.5f, 0.3f, 0});
   EXPECT_TRUE(Near(redTop, Color::Red(), 2)) << "the panel is not drawn";
@@ -423,7 +438,7 @@ TEST_F(WindowRender, LightInterfaceTextKeepsADarkEdgeOverABrightGround) {
   label.text = "24";
   label.fontSize = 36;
   label.alignment = engine::TextAnchor::MiddleCenter;
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   const int x0 = kWidth / 2 - 100, x1 = kWidth / 2 + 100, y0 = kHeight / 2 - 30, y1 = kHeight / 2 + 30;
   auto white = [](Pixel p) { return p.r > 235 && p.g > 235 && p.b > 235; };
@@ -457,13 +472,13 @@ TEST_F(WindowRender, TheDeveloperOverlayOpensOverTheGameAndItsErrorStripRises) {
                      static_cast<int>((r.width - 2) * (r.height - 2)));
   };
 
-  Shoot(2);
+  ASSERT_NO_FATAL_FAILURE(Shoot(2));
   SCOPED_TRACE("screenshot: " + path);
   EXPECT_GT(CountIn(0, 0, kWidth, 20, sky), kWidth * 20 * 9 / 10);
 
   VelmoDebugger::instance->ShowDebugger();
   tw.Advance(0.4f);
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   EXPECT_GT(CountIn(0, 20, kWidth, kHeight, panel), kWidth * (kHeight - 20) / 2);
   EXPECT_LT(CountIn(0, 0, kWidth, kHeight, sky), kWidth * kHeight / 50);
@@ -476,7 +491,7 @@ TEST_F(WindowRender, TheDeveloperOverlayOpensOverTheGameAndItsErrorStripRises) {
   engine::Log::Error("the forge lost its steps");
   tw.Step();
   tw.Advance(0.2f);
-  Shoot();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
   SCOPED_TRACE("screenshot: " + path);
   EXPECT_GT(CountIn(0, kHeight - 10, kWidth, kHeight, red), kWidth * 10 / 2);
   EXPECT_GT(CountIn(0, 0, kWidth, 20, sky), kWidth * 20 * 9 / 10);

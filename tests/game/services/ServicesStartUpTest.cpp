@@ -197,7 +197,10 @@ TEST_F(RemindersTest, AServiceThatIsDownStoresNothingAndTheNextStartSchedulesAfr
 
 TEST(ServiceSecretsTest, NothingTheServicesRecordHoldsTheKeyOrTheToken) {
   DeploymentSettings settings;
-  const std::string outboxPath = ::testing::TempDir() + "isleforge-services-outbox.jsonl";
+  // Its own file: the same test may be running in another checkout at the same time.
+  const std::string outboxPath =
+      ::testing::TempDir() + "isleforge-services-outbox-" + std::to_string(::getpid()) + ".jsonl";
+  std::filesystem::remove(outboxPath);
   {
     test::TestWorld tw;
     engine::ServiceSystem& services = tw->GetSystem<engine::ServiceSystem>();
@@ -217,6 +220,8 @@ TEST(ServiceSecretsTest, NothingTheServicesRecordHoldsTheKeyOrTheToken) {
   EXPECT_NE(text.str().find("attribution"), std::string::npos) << "the outbox was written";
   EXPECT_EQ(text.str().find(kMediationKey), std::string::npos);
   EXPECT_EQ(text.str().find(kAttributionToken), std::string::npos);
+  in.close();
+  std::filesystem::remove(outboxPath);
 }
 
 }  // namespace
