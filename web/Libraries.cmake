@@ -13,7 +13,7 @@ endif()
 # Everything is built the same way: exceptions on (the engine throws and catches), one thread,
 # and WebAssembly tail calls, which a routine resuming the one that awaited it compiles to
 # (every current browser has them).
-add_compile_options(-fexceptions -mtail-call)
+add_compile_options(-fexceptions -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -mtail-call)
 
 # What the browser's C++ library (libc++ 13) does not have yet, and the header-only libraries

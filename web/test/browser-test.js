@@ -1,6 +1,7 @@
 // The web build played in headless Chromium as on a phone: serve the page on localhost, tap past
-// the title screen, drag the joystick so the hero walks to a tree and chops it, reload the page
-// and find the wood still in the save the page keeps in IndexedDB.
+// the title screen (the sound starts), drag the joystick so the hero walks to a tree and chops
+// it, reload the page and find the wood still in the save the page keeps in IndexedDB; then, in
+// developer mode, open and close the overlay with two-finger swipes.
 //
 //   node web/test/browser-test.js SITE_FOLDER OUT_FOLDER
 //
@@ -92,6 +93,49 @@ async function touch(page, type, points) {
   });
 }
 
+// A quick swipe of two fingers down (+1) or up (-1) the screen. It is sent as touch events from
+// inside the page: DevTools' touch input waits about 0.3 s for each event in headless Chromium,
+// too slow for a gesture that must be over in a third of a second.
+async function twoFingerSwipe(page, direction) {
+  await page.evaluate(async (direction, w, h) => {
+    const canvas = document.getElementById('canvas');
+    const wait = (ms) => new Promise((done) => setTimeout(done, ms));
+    const fingers = (y) => [0.3, 0.7].map((x, i) =>
+      new Touch({ identifier: 10 + i, target: canvas, clientX: x * w, clientY: y * h }));
+    const send = (type, down, changed) => canvas.dispatchEvent(new TouchEvent(type,
+      { touches: down, targetTouches: down, changedTouches: changed, bubbles: true, cancelable: true }));
+    const from = direction > 0 ? 0.25 : 0.65;
+    send('touchstart', fingers(from), fingers(from));
+    for (let i = 1; i <= 6; ++i) {
+      await wait(30);
+      const y = from + direction * 0.06 * i;
+      send('touchmove', fingers(y), fingers(y));
+    }
+    await wait(30);
+    send('touchend', [], fingers(from + direction * 0.36));
+  }, direction, phone.width, phone.height);
+}
+
+// The mean brightness (0-255) of the middle of the screen as the player sees it: the page's own
+// screenshot decoded by the browser.
+async function brightness(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const { data } = g.getImageData(0, Math.floor(c.height * 0.15), c.width, Math.floor(c.height * 0.6));
+    let sum = 0;
+    for (let i = 0; i < data.length; i += 4) sum += 0.299 * data[i] + 0.587 * data[i + 1] + 0.114 * data[i + 2];
+    return sum / (data.length / 4);
+  }, png);
+}
+
 async function main() {
   const { server, url } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'isleforge-web-profile-'));
@@ -153,6 +197,23 @@ async function main() {
     note(`wood in the save after the reload: ${after} (${before} before)`);
     await page.screenshot({ path: path.join(out, 'web-reloaded.png') });
     if (after < before || after <= 0) throw new Error(`the wood did not survive the reload (${before} → ${after})`);
+
+    // Developer mode: a quick two-finger swipe down slides the overlay in, one up slides it out.
+    await page.goto(url + '?dev');
+    await waitForGame(page, 30);
+    await page.touchscreen.tap(playButton.x * w, playButton.y * h);
+    await sleep(2 * kSecond);
+    const game = await brightness(page);
+    await twoFingerSwipe(page, +1);
+    await sleep(1.5 * kSecond);
+    await page.screenshot({ path: path.join(out, 'web-overlay.png') });
+    const overlay = await brightness(page);
+    await twoFingerSwipe(page, -1);
+    await sleep(1.5 * kSecond);
+    const back = await brightness(page);
+    note(`screen brightness: game ${game.toFixed(0)}, overlay ${overlay.toFixed(0)}, after closing ${back.toFixed(0)}`);
+    if (!(overlay < game * 0.6)) throw new Error('a two-finger swipe down did not open the developer overlay');
+    if (!(back > overlay / 0.6)) throw new Error('a two-finger swipe up did not close the developer overlay');
 
     // The frame time in this software-rendered browser, for docs/performance.md.
     const f0 = await framesPlayed(page);
