@@ -12,6 +12,7 @@
 #include "enemies/Enemy.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Time.h"
 #include "player/LifeManager.h"
@@ -70,6 +71,10 @@ void Frame(benchmark::State& state, int chasers) {
   for (Enemy* e : enemies) chasing += e->chase || e->IsAlive();
   state.counters["chasing"] = chasing;
   state.counters["objects"] = static_cast<double>(world->objectCount());
+  auto& physics = world->GetSystem<engine::PhysicsWorld>();
+  state.counters["bodies"] = static_cast<double>(physics.bodyCount());
+  state.counters["broadphase pairs"] = static_cast<double>(physics.broadphasePairCount());
+  state.counters["touching pairs"] = static_cast<double>(physics.touchingPairCount());
 }
 
 void BM_IslandFrameWithoutChasers(benchmark::State& state) { Frame(state, 0); }

@@ -17,10 +17,19 @@ bool PhysicsWorld::Impl::IsWholeShape(const Collider& c, const RigidBody& b) {
 void PhysicsWorld::Impl::RemoveBodyFromWorld(BodyState& bs) {
   if (bs.inWorld) dynamics.removeRigidBody(bs.rb.get());
   bs.inWorld = false;
+  bs.follower = false;
 }
 
 void PhysicsWorld::Impl::AddBodyToWorld(RigidBody& b) {
   BodyState& bs = b.physicsState();
+  if (bs.appliedKinematic && bs.solids.empty()) {
+    // In Bullet's broadphase it would only be searched against everything near it every step,
+    // for nothing: every enemy carries three such holders for its sight, reach and weapon.
+    bs.rb->setGravity(btVector3(0, 0, 0));
+    bs.rb->forceActivationState(DISABLE_DEACTIVATION);
+    bs.follower = true;
+    return;
+  }
   const int layer = bs.appliedLayer;
   // A body without solid parts still falls, but touches nothing.
   dynamics.addRigidBody(bs.rb.get(), GroupOf(layer), bs.solids.empty() ? 0 : MaskOf(layer));

@@ -87,6 +87,10 @@ struct BodyState {
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
   bool inWorld = false;
+  // Kinematic with no solid parts (the holder of a trigger that follows something): it can touch
+  // nothing and Bullet does not move it, so it stays out of Bullet's world; the step keeps its
+  // velocity the way Bullet does for kinematic bodies.
+  bool follower = false;
   std::vector<Collider*> solids;    // parts of the shape, in child order
   std::vector<Collider*> triggers;  // triggers following the body
   // Settings as last given to Bullet.

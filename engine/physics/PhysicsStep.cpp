@@ -107,6 +107,9 @@ void PhysicsWorld::Impl::WriteBack() {
 void PhysicsWorld::Impl::Step(float dt) {
   SyncAll();
   ApplyMotion(dt);
+  // What Bullet does first for the kinematic bodies in its world: velocity from the move.
+  for (RigidBody* b : bodies)
+    if (BodyState& bs = b->physicsState(); bs.follower) bs.rb->saveKinematicState(dt);
   dynamics.stepSimulation(dt, 0, dt);
   WriteBack();
   NoteSynced();  // the write-back is the simulation's own move; hooks below may move more

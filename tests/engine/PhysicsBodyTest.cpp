@@ -122,6 +122,36 @@ TEST_F(PhysicsBodyTest, KinematicMovePushesWhatIsInTheWay) {
   EXPECT_GT(ball.transform().position().x, 1.9f);
 }
 
+// The holder of a trigger (a kinematic body with no solid part, like an enemy's sight) is kept
+// out of Bullet's world, which is invisible from here: its trigger follows it and meets bodies,
+// its moves have their speed, and once it gains a solid part it pushes like any kinematic body.
+TEST_F(PhysicsBodyTest, KinematicHolderOfATriggerMovesItAndPushesOnceItHasASolidPart) {
+  SceneObject& holder = tw->CreateObject("holder");
+  RigidBody& kin = holder.AddComponent<RigidBody>();
+  kin.isKinematic = true;
+  SceneObject& sight = tw->CreateObject("sight", &holder.transform());
+  auto& area = sight.AddComponent<SphereCollider>();
+  area.isTrigger = true;
+  area.radius = 1.0f;
+  RigidBody& ball = Ball({3, 0, 0});
+  ball.useGravity = false;
+  auto& physics = tw->GetSystem<PhysicsWorld>();
+  for (int i = 1; i <= 20; ++i) {
+    kin.MovePosition({0.1f * static_cast<float>(i), 0, 0});
+    tw.Step();
+  }
+  EXPECT_NEAR(holder.transform().position().x, 2.0f, 1e-5f);
+  EXPECT_NEAR(kin.velocity().x, 5.0f, 1e-3f);  // 0.1 per 0.02 s step
+  EXPECT_EQ(physics.touchingPairCount(), 1u);  // the ball is inside the moved sight
+
+  holder.AddComponent<BoxCollider>();
+  for (int i = 1; i <= 20; ++i) {
+    kin.MovePosition({2.0f + 0.1f * static_cast<float>(i), 0, 0});
+    tw.Step();
+  }
+  EXPECT_GT(ball.transform().position().x, 4.4f);
+}
+
 TEST_F(PhysicsBodyTest, CodeMovesTeleportADynamicBodyAndKeepItsVelocity) {
   RigidBody& rb = Ball({0, 0, 0});
   rb.useGravity = false;
