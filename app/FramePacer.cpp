@@ -38,7 +38,10 @@ void FramePacer::Wait() {
     deadline_ = now;
     return;
   }
-  std::this_thread::sleep_until(deadline_);
+  if (sleepUntil_)
+    sleepUntil_(deadline_);
+  else
+    std::this_thread::sleep_until(deadline_);
 }
 
 }  // namespace app

@@ -20,9 +20,13 @@ namespace app {
 class FramePacer {
  public:
   using Clock = std::chrono::steady_clock;
+  using Now = std::function<Clock::time_point()>;
+  using SleepUntil = std::function<void(Clock::time_point)>;
 
-  // `now` reads the clock (tests give one of their own).
-  explicit FramePacer(std::function<Clock::time_point()> now = Clock::now) : now_(std::move(now)) {}
+  // `now` reads the clock and `sleepUntil` waits for it (tests give a clock of their own, that
+  // moves only when told); an empty `sleepUntil` sleeps the thread.
+  explicit FramePacer(Now now = Clock::now, SleepUntil sleepUntil = {})
+      : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
   // Seconds the coming frame steps: the real time since the previous call, clamped; the first
   // frame (and the first after Restart) steps one target frame.
@@ -37,7 +41,8 @@ class FramePacer {
   static int TargetFrameRate();
 
  private:
-  std::function<Clock::time_point()> now_;
+  Now now_;
+  SleepUntil sleepUntil_;
   bool started_ = false;
   Clock::time_point last_{};
   Clock::time_point deadline_{};

@@ -8,7 +8,10 @@
 namespace app {
 
 WindowFrames::WindowFrames(GameWindow& window, engine::World& world, const WindowPlay& play)
-    : window_(window), world_(world), play_(play) {}
+    : window_(window),
+      world_(world),
+      play_(play),
+      pacer_(play.now ? play.now : FramePacer::Now(FramePacer::Clock::now), play.sleepUntil) {}
 
 bool WindowFrames::Next() {
   if (quit_ || played_.contentFailed || engine::Application::quitRequested) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct WindowPlay {
   Autoplay* bot = nullptr;
   // Called before each step with the frame's number, counting from 0.
   std::function<void(long frame, engine::World& world)> beforeStep;
+  // The clock a real-time loop follows and the wait that holds it to the target rate; unset,
+  // the steady clock and a sleep of the thread (see FramePacer).
+  std::function<std::chrono::steady_clock::time_point()> now;
+  std::function<void(std::chrono::steady_clock::time_point)> sleepUntil;
 };
 
 struct WindowPlayed {

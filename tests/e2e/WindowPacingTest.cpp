@@ -1,10 +1,12 @@
 // The window runs the game at the speed of the clock and at the frame rate the game asks for:
-// a stretch of wall time gives as much game time and target-rate-many frames. This is the one
-// test that reads the wall clock, since the window's pacing against it is what is tested; it
-// lasts two seconds. Skips when no display or no OpenGL 3.3 is available.
+// a stretch of clock time gives as much game time and target-rate-many frames, and a machine
+// too slow for the rate gets fewer, longer frames of the same game time. The clock is the
+// test's own, moved by each frame's work and by the loop's waits. Skips when no display or no
+// OpenGL 3.3 is available.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,28 +33,47 @@ struct DriverLeaksIgnored {
 #endif
 };
 
-TEST(WindowPacing, WallTimeGivesAsMuchGameTimeAtTheTargetFrameRate) {
+TEST(WindowPacing, ClockTimeGivesAsMuchGameTimeAtTheTargetFrameRate) {
   [[maybe_unused]] DriverLeaksIgnored driverLeaksIgnored;
+  using namespace std::chrono_literals;
   app::GameWindow window;
   std::string error;
   if (!window.Open(160, 120, "pacing test", &error, false)) GTEST_SKIP() << error;
   window.SetAudioEnabled(false);
-  test::TestWorld tw;
-  window.Attach(tw.world());
-  // As the game does at start-up; the swap would otherwise add its own waits to the loop.
-  engine::Application::targetFrameRate = 30;
-  engine::Application::vSyncCount = 0;
+  struct Case {
+    const char* what;
+    std::chrono::milliseconds work;  // what each frame takes before the loop waits
+    long frames;
+  };
+  const Case cases[] = {
+      {"a fast machine waits out each frame", 8ms, 60},
+      {"a slow machine steps the time each frame took", 50ms, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestWorld tw;
+    window.Attach(tw.world());
+    // As the game does at start-up; the swap would otherwise add its own waits to the loop.
+    engine::Application::targetFrameRate = 30;
+    engine::Application::vSyncCount = 0;
+    const auto start = app::FramePacer::Clock::time_point{} + 1h;
+    auto now = start;
+    constexpr float kSeconds = 2.0f;
+    WindowPlay play;
+    play.seconds = kSeconds;
+    play.now = [&] { return now; };
+    play.sleepUntil = [&](app::FramePacer::Clock::time_point until) {
+      now = std::max(now, until);
+    };
+    play.beforeStep = [&](long, engine::World&) { now += c.work; };
+    const WindowPlayed played = PlayInWindow(window, tw.world(), play);
+    const double clock = std::chrono::duration<double>(now - start).count();
 
-  constexpr float kSeconds = 2.0f;
-  WindowPlay play;
-  play.seconds = kSeconds;
-  const auto start = std::chrono::steady_clock::now();
-  const WindowPlayed played = PlayInWindow(window, tw.world(), play);
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  EXPECT_NEAR(engine::Time::time, wall, 0.1 * wall) << "game time follows the clock";
-  EXPECT_NEAR(wall, kSeconds, 0.1 * kSeconds) << "the loop is held to the target rate, not run flat out";
-  EXPECT_NEAR(static_cast<double>(played.frames), kSeconds * 30.0, 0.1 * kSeconds * 30.0);
+    EXPECT_NEAR(engine::Time::time, clock, 1.5 / 30.0) << "game time follows the clock";
+    EXPECT_NEAR(clock, kSeconds, 1.5 / 30.0) << "the loop is held to the target rate, not run flat out";
+    EXPECT_NEAR(static_cast<double>(played.frames), static_cast<double>(c.frames), 1.0);
+  }
+  engine::Application::Reset();
   window.Close();
 }
 
