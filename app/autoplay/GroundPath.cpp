@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/LandNavigator.h"
 #include "engine/physics/Physics.h"
 
 using engine::Vector3;
@@ -16,6 +17,13 @@ constexpr float kRayLength = 2.0f;
 }  // namespace
 
 bool GroundPath::Walkable(const Bot& bot, const Vector3& target) { return Walkable(bot.HeroPosition(), target); }
+
+bool GroundPath::Reachable(const Bot& bot, const Vector3& target) {
+  if (Walkable(bot, target)) return true;
+  const Vector3 from = bot.HeroPosition();
+  return std::abs(target.y - from.y) <= kSameFloor && LandNavigator::LandUnder(from) >= 0 &&
+         LandNavigator::LandUnder(target) >= 0;
+}
 
 bool GroundPath::Walkable(const Vector3& from, const Vector3& target) {
   if (std::abs(target.y - from.y) > kSameFloor) return false;

@@ -1,7 +1,8 @@
 #pragma once
-// Whether the hero could walk straight to a place: the same floor height, and ground under his
-// feet every step of the way (no sea, no missing bridge between). Walls and fences are left to
-// the navigator; a gap in the ground is what no walking gets across.
+// Whether the hero could walk to a place: straight, on the same floor height with ground under
+// his feet every step of the way (no sea, no missing bridge between), or over the bridges from
+// the land he stands on to the land the place stands on. Walls and fences are left to the
+// navigator; a gap in the ground is what no walking gets across.
 #include "engine/math/Math.h"
 
 namespace app {
@@ -18,6 +19,10 @@ class GroundPath {
   static bool Walkable(const engine::Vector3& from, const engine::Vector3& to);
   // From where the hero stands.
   static bool Walkable(const Bot& bot, const engine::Vector3& target);
+  // Straight, or over the bridges: every land that has risen was found by building the bridge
+  // to it from a land already found, so the risen lands hang together and the navigator walks
+  // the chain of bridges between any two of them.
+  static bool Reachable(const Bot& bot, const engine::Vector3& target);
 };
 
 }  // namespace app

@@ -39,7 +39,7 @@ bool OpenChestGoal::Wants(float now) {
     const Vector3 to = chest->transform().position();
     float way = Bot::Flat(to, at);
     Entrance* door = nullptr;
-    if (!GroundPath::Walkable(bot_, to)) {
+    if (!GroundPath::Reachable(bot_, to)) {
       // Interiors wait for the end of the peaceful start, as the dungeon visit does: a timed
       // gate strikes the hero when its countdown runs out, even once he is back outside.
       if (now < DungeonVisitGoal::kVisitAt) continue;
@@ -83,7 +83,7 @@ Entrance* OpenChestGoal::DoorTo(const Chest& chest, float& way) const {
     const Vector3 inside = e->destination->position();
     if (!SameFloor(inside, to)) continue;
     const float length = Bot::Flat(door, at) + Bot::Flat(inside, to);
-    if (length >= bestWay || !GroundPath::Walkable(bot_, door) || !GroundPath::Walkable(inside, to)) continue;
+    if (length >= bestWay || !GroundPath::Reachable(bot_, door) || !GroundPath::Walkable(inside, to)) continue;
     if (!e->GetEntranceUnlocked()) continue;
     bestWay = length;
     best = e;
