@@ -3,8 +3,12 @@
 #include "engine/content/ObjectCodecs.h"
 #include "engine/core/TransformTweens.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Renderer.h"
 
 void Lifebar::Start() {
+  // The bar floats over a head as part of the HUD: a shadow of it on the ground below reads as
+  // a stick lying in the grass.
+  for (engine::Renderer* r : sceneObject().GetComponentsInChildren<engine::Renderer>(true)) r->castShadows = false;
   transform().setLocalScale(Vector3(0.0f));
   activated = false;
   Show(false);

@@ -6,6 +6,7 @@
 #include "core/SaveManager.h"
 #include "EnemyFixtures.h"
 #include "player/AttributeManager.h"
+#include "engine/render/Renderer.h"
 #include "player/Lifebar.h"
 
 using namespace enemy_test;
@@ -51,6 +52,17 @@ TEST(Enemy, SeesTheHeroChasesHimAndWalksHomeWhenHeRunsPastTheLeash) {
   EXPECT_LT(glm::distance(a.enemy->transform().position(), Vector3(0.0f, 0.0f, 9.0f)), 0.01f) << "home, at height 0";
   EXPECT_TRUE(a.enemy->sightCol->enabled());
   EXPECT_FALSE(a.enemy->rb->isKinematic);
+}
+
+TEST(Enemy, ItsHealthBarCastsNoShadowWhileItsBodyDoes) {
+  Arena a(Still());
+  auto bar = a.enemy->lifebar->sceneObject().GetComponentsInChildren<engine::Renderer>(true);
+  ASSERT_FALSE(bar.empty());
+  for (engine::Renderer* r : bar) EXPECT_FALSE(r->castShadows) << r->sceneObject().name();
+  bool bodyCasts = false;
+  for (engine::Renderer* r : a.enemy->sceneObject().GetComponentsInChildren<engine::Renderer>(true))
+    bodyCasts = bodyCasts || r->castShadows;
+  EXPECT_TRUE(bodyCasts);
 }
 
 TEST(Enemy, TheLeashHoldsUpToElevenUnitsAndOnlyWhenChecked) {
