@@ -122,6 +122,9 @@ void CheckNoStationIsStuck(const std::string& save) {
   tw.Advance(3.0f);
   for (MaterialTaker* taker : tw->FindAll<MaterialTaker>(true)) {
     if (taker->completed || taker->GetTotalMaterialsNeeded() == 0 || taker->IsInvoking("StepCompleted")) continue;
+    // Its last step completed since the start: retired in the save (`completed` says so from
+    // the next start on), its paid needs left as they were.
+    if (tw.store().HasKey(MaterialTaker::kKeyPrefix + taker->id)) continue;
     bool paid = true;
     for (int i = 0; i < taker->GetTotalMaterialsNeeded(); ++i) paid = paid && taker->GetCurrentAmountNeeded(i) <= 0;
     EXPECT_FALSE(paid) << "station " << taker->id << " is stuck on its paid step " << taker->CurrentStep();
