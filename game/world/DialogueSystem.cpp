@@ -1,5 +1,7 @@
 #include "world/DialogueSystem.h"
 
+#include <algorithm>
+
 #include "core/LevelManager.h"
 #include "core/StateManager.h"
 #include "enemies/Enemy.h"
@@ -8,7 +10,9 @@
 #include "engine/fx/FeedbackPlayer.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/run/TweenRunner.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "player/AttributeManager.h"
 #include "player/MovementController.h"
@@ -187,7 +191,22 @@ void DialogueSystem::PlaceGlobe() {
   const engine::Camera* camera = engine::Camera::main();
   if (!anchor || !camera) return;
   const Vector3 screen = camera->WorldToScreenPoint(speakerPosition_ + Vector3(0.0f, globeHeight, 0.0f));
-  anchor->setPosition(Vector3(screen.x, screen.y, 0.0f));
+  anchor->setPosition(Vector3(KeepGlobeOnScreen(screen.x, *anchor), screen.y, 0.0f));
+}
+
+// Over a speaker near the side of the screen the globe would hang half off it, its line cut;
+// it slides in until it is whole, as near over him as it can be.
+float DialogueSystem::KeepGlobeOnScreen(float speakerX, const Transform& anchor) const {
+  engine::RectTransform* globe = globePivot ? engine::RectTransform::Of(&globePivot->transform()) : nullptr;
+  if (!globe) return speakerX;
+  // The HUD's scale only: the globe's own scale is its opening and closing.
+  const float scale = anchor.lossyScale().x;
+  const engine::Rect r = globe->rect();
+  const float margin = kGlobeScreenMargin * scale;
+  const float lowest = -r.x * scale + margin;
+  const float highest = static_cast<float>(engine::Screen::width) - r.xMax() * scale - margin;
+  if (lowest > highest) return 0.5f * (lowest + highest);
+  return std::clamp(speakerX, lowest, highest);
 }
 
 void DialogueSystem::ShowSkipButton(bool on) {

@@ -29,6 +29,8 @@ class DialogueSystem : public Behaviour {
   // After a quest's closing talk the reward flies in before the hero is free again.
   static constexpr float kQuestCompletedWait = 2.0f;
   static constexpr float kEnemyWalkTime = 0.5f;
+  // The least room, in HUD units, between the globe and the side of the screen.
+  static constexpr float kGlobeScreenMargin = 12.0f;
 
   static inline DialogueSystem* instance = nullptr;
 
@@ -85,6 +87,7 @@ class DialogueSystem : public Behaviour {
   void GiveAttributes();
   void ScaleGlobe(float to, float duration, Ease ease);
   void PlaceGlobe();
+  float KeepGlobeOnScreen(float speakerX, const Transform& anchor) const;
   void ShowSkipButton(bool on);
 
   bool talking_ = false;

@@ -21,7 +21,8 @@
 namespace {
 
 // The hub, the screens down to the game screen's skip button, the dialogue system with its
-// globe and text, a hero, a villager (visible at once) and a skeleton.
+// globe and text, a camera looking along +z over the 1080 x 1920 screen (192 pixels a world
+// unit, x = 0 in the middle), a hero, a villager (visible at once) and a skeleton.
 constexpr const char* kScene = R"({"objects": [
   {"id": "hub", "name": "LevelManager", "components": [
      {"type": "SaveManager"}, {"type": "AttributeManager"},
@@ -34,8 +35,10 @@ constexpr const char* kScene = R"({"objects": [
       "children": [{"id": "skip", "name": "Skip", "active": false, "rect": {}, "components": [{"type": "Button"}]}]},
      {"id": "talk", "name": "Dialogue", "rect": {}, "components": [
         {"type": "DialogueSystem", "dialogueText": {"ref": "line"}, "pivot": {"ref": "talk"}, "globePivot": {"ref": "globe"}}],
-      "children": [{"id": "globe", "name": "Globe", "rect": {}, "children": [
+      "children": [{"id": "globe", "name": "Globe", "rect": {"pivot": [0.5, 0], "sizeDelta": [360, 120]}, "children": [
         {"id": "line", "name": "Line", "rect": {}, "components": [{"type": "Text"}]}]}]}]},
+  {"id": "camera", "name": "Camera", "tag": "MainCamera", "position": [0, 0, -10],
+   "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5}]},
   {"id": "hero", "name": "Hero", "tag": "Player", "components": [
      {"type": "RigidBody", "useGravity": false}, {"type": "CapsuleCollider"}, {"type": "MovementController"}]},
   {"id": "npc", "name": "Villager", "position": [5, 0, 5], "components": [
@@ -202,4 +205,19 @@ TEST(DialogueSystem, AnEnemySpeechWalksTheHeroToTheSpotAndEndsInAChase) {
   EXPECT_TRUE(skeleton->chase);
   EXPECT_FALSE(w.d->enemyDialogue);
   EXPECT_TRUE(w.Hero().active);
+}
+
+TEST(DialogueSystem, TheGlobeStandsOverTheSpeakerAndSlidesInToStayWholeAtTheSideOfTheScreen) {
+  // The globe is 360 wide on its centre, kept 12 from the sides: its centre between 192 and 888.
+  struct Case {
+    float speakerX;
+    float globeX;
+  } const cases[] = {{0.0f, 540.0f}, {1.5f, 828.0f}, {2.5f, 888.0f}, {-2.5f, 192.0f}, {9.0f, 888.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speakerX);
+    Talk w({"Careful where you swing that pickaxe, young one."});
+    w.d->StartDialogue(w.npc, &w.seq, Vector3(0, 0, 2), Vector3(c.speakerX, 0, 5), nullptr);
+    w.WaitForGlobe();
+    EXPECT_NEAR(w.tw->Find("Dialogue")->transform().position().x, c.globeX, 0.5f);
+  }
 }
