@@ -32,11 +32,10 @@ void Boss::OnEnable() {
   Ref<Boss> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, Time::fixedDeltaTime, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(Time::fixedDeltaTime, [self] {
         if (self && self->isActiveAndEnabled()) self->SubscribeToBossUpgrades();
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 void Boss::SubscribeToBossUpgrades() {
@@ -161,11 +160,10 @@ void Boss::Stomp() {
   Ref<Boss> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, kStompTime, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(kStompTime, [self] {
         if (self) self->DamageBox(0);
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 void Boss::ResetTriggers(std::initializer_list<const char*> names) {

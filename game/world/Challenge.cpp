@@ -76,12 +76,11 @@ void Challenge::ResetChallenge() {
   Ref<Challenge> self(this);
   world()
       .tweens()
-      .Value(0.0f, 1.0f, kStepResetDelay, {})
-      .SetAlive([self] { return static_cast<bool>(self); })
-      .OnComplete([self] {
+      .Timer(kStepResetDelay, [self] {
         if (!self) return;
         for (ChallengeStep& step : self->steps) step.ResetChallenge(*self);
-      });
+      })
+      .SetAlive([self] { return static_cast<bool>(self); });
 }
 
 void Challenge::SaveStep(int value) {

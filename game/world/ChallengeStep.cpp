@@ -54,11 +54,10 @@ void ChallengeStep::EnemyKilled(Enemy* enemy) {
     Ref<Behaviour> owner(*owner_);
     owner_->world()
         .tweens()
-        .Value(0.0f, 1.0f, Random::Range(kWaveDelayMin, kWaveDelayMax), {})
-        .SetAlive([owner] { return static_cast<bool>(owner); })
-        .OnComplete([this, owner] {
+        .Timer(Random::Range(kWaveDelayMin, kWaveDelayMax), [this, owner] {
           if (owner) SpawnEnemyWave();
-        });
+        })
+        .SetAlive([owner] { return static_cast<bool>(owner); });
     return;
   }
   completed.Invoke();
