@@ -439,4 +439,169 @@ write("prefabs/PressurePlate", {"type": "Prefab", "root": {"id": "spot", "name":
     {"id": "glow", "name": "Plate Glow", "position": [0, 0.4, 0], "components": [
         particles("#FFE082", 0, size=(0.1, 0.2), speed=(0.5, 1), radius=0.6, loop=True, rate=6, gravity=-0.1, maxp=12, play=True)]}]}})
 
+
+# ---------------------------------------------------------------- arenas
+# Each arena is one prefab placed at its room's point (interiors) or its spot on a land; the
+# scene roots "Bosses" and "Challenges" hold the instances.
+
+
+def wall(i, x0, x1, z, height=1.6, thick=0.6, along_x=True, name=None):
+    """A wall from x0 to x1 at z (or, along z, from x0 to x1 at x = z)."""
+    length = abs(x1 - x0)
+    mid = (x0 + x1) / 2
+    pos = [mid, 0, z] if along_x else [z, 0, mid]
+    return {"id": i, "name": name or "Wall", "prefab": "prefabs/ArenaWall", "position": pos,
+            "rotation": [0, 0 if along_x else 90, 0], "scale": [length, height, thick]}
+
+
+def trap(i, name, prefab, kind, pos, rot=0, **fields):
+    f = {"active": False, "startDelay": 0.5}
+    f.update(fields)
+    return {"id": i, "name": name, "prefab": "prefabs/" + prefab, "position": pos, "rotation": [0, rot, 0],
+            "overrides": [{"component": kind, "fields": f}]}
+
+
+def listener(target, component, method, arg=None):
+    l = {"target": ref(target), "component": component, "method": method}
+    if arg is not None:
+        l["arg"] = arg
+    return l
+
+
+def switch_traps(traps, method):
+    return [listener(i, kind, method) for i, kind in traps]
+
+
+def area(i, name, center, size, enter, exit_=None):
+    return {"id": i, "name": name, "position": center, "components": [
+        trigger_body(), {"type": "BoxCollider", "isTrigger": True, "size": size},
+        {"type": "TrapTrigger", "onPlayerEnter": enter, "onPlayerExit": exit_ or []}]}
+
+
+def boss_arena(file, name, boss_prefab, boss_kind, boss_at, traps, comment):
+    trap_objs = [t for t, _ in traps]
+    trap_ids = [(t["id"], kind) for t, kind in traps]
+    children = [
+        {"id": "boss", "prefab": "prefabs/" + boss_prefab, "position": boss_at, "rotation": [0, 180, 0]},
+        # The arena proper is z -12 .. 19 of the room: a wall with a gap leaves the way in and out.
+        wall("laneWallW", -20, -2.5, -12, name="Lane Wall West"),
+        wall("laneWallE", 2.5, 20, -12, name="Lane Wall East"),
+        area("fightArea", "Fight Area", [0, 1.5, 3.5], [39, 3, 31],
+             [listener("boss/enemy", boss_kind, "Spawn")] + switch_traps(trap_ids, "ActivateTrap"),
+             switch_traps(trap_ids, "DesactivateTrap")),
+    ] + trap_objs
+    write("prefabs/" + file, {"type": "Prefab", "root": {"id": "arena", "name": name, "comment": comment, "children": children}})
+
+
+boss_arena("SlimeBurrowArena", "Slime Burrow Arena", "SlimeBoss", "SlimeBossEnemy", [0, 0, 6],
+           [(trap("spikesW", "Burrow Spikes West", "Spikes", "Spikes", [-9, 0, -6]), "Spikes"),
+            (trap("spikesE", "Burrow Spikes East", "Spikes", "Spikes", [9, 0, -6]), "Spikes"),
+            (trap("spikesN", "Burrow Spikes Back", "Spikes", "Spikes", [0, 0, 17]), "Spikes")],
+           "The slime boss sleeps in the middle of the burrow; the hero walking in wakes the spikes along the sides.")
+boss_arena("RottingCellarArena", "Rotting Cellar Arena", "ShroomBoss", "ShroomBossEnemy", [0, 0, 9],
+           [(trap("throwerW", "Cellar Thrower West", "ProjectileThrower", "ProjectileThrower", [-19, 0, -8], 90, fireRate=2.0), "ProjectileThrower"),
+            (trap("throwerE", "Cellar Thrower East", "ProjectileThrower", "ProjectileThrower", [19, 0, -4], -90, fireRate=2.0), "ProjectileThrower")],
+           "The shroom boss is rooted at the back of the cellar; two throwers fire across the way in.")
+boss_arena("SandstoneVaultArena", "Sandstone Vault Arena", "KnightBoss", "KnightBossEnemy", [0, 0, 6],
+           [(trap("barW", "Vault Bar West", "Pendorch", "Pendorch", [-12, 0, -5]), "Pendorch"),
+            (trap("barE", "Vault Bar East", "Pendorch", "Pendorch", [12, 0, -5]), "Pendorch")],
+           "The knight boss kneels in the vault; its walls throw back his spin, two rotating bars guard the corners by the way in.")
+
+
+def foe(i, name, prefab, kind, pos, **fields):
+    f = {"aliveOnStart": False}
+    f.update(fields)
+    return {"id": i, "name": name, "prefab": "prefabs/" + prefab, "position": pos, "rotation": [0, 180, 0],
+            "overrides": [{"component": kind, "fields": f}]}
+
+
+def door(i, name, left_x, z, rot=0):
+    return {"id": i, "name": name, "prefab": "prefabs/ChallengeDoor", "position": [left_x, 0, z], "rotation": [0, rot, 0]}
+
+
+def counter(i, name, pos):
+    return {"id": i, "name": name, "position": pos, "rect": {"sizeDelta": [3, 1]}, "components": [
+        {"type": "Canvas", "renderMode": "WorldSpace"},
+        {"type": "Text", "text": "", "fontSize": 1, "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#FFD54F",
+         "raycastTarget": False, "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}]}
+
+
+def challenge(file, name, title, replayable, start_at, start_size, steps, doors, extra, comment, fire_at):
+    finished = [listener("start", "Challenge", "FinishedChallenge")]
+    step_data = []
+    for st in steps:
+        d = {"completed": finished, "door": ref(st["door"] + "/leaf")}
+        if "enemies" in st:
+            d["enemies"] = [ref(e) for e in st["enemies"]]
+            d["enemyCountText"] = ref(st["count"])
+        if "plate" in st:
+            d["reachSpot"] = ref(st["plate"] + "/spot")
+        if "traps" in st:
+            d["traps"] = [{"ref": t, "component": k} for t, k in st["traps"]]
+        step_data.append(d)
+    start = {"id": "start", "name": title, "position": start_at, "components": [
+        trigger_body(), {"type": "BoxCollider", "isTrigger": True, "size": start_size},
+        {"type": "Challenge", "name": title, "replayable": replayable, "challengeAreaCol": ref("start"),
+         "particles": [ref("fire")], "steps": step_data,
+         "onReset": [listener(d + "/leaf", "Door", "Close") for d in doors]}],
+        "children": [{"id": "banner", "name": "Start Banner", "position": [0, -1, 0], "components": [renderer("ChallengeBanner")]}]}
+    fire = {"id": "fire", "name": "Challenge Fire", "position": fire_at, "components": [
+        particles("#FF7043", 0, size=(0.2, 0.4), speed=(1, 2), radius=0.4, loop=True, rate=14, gravity=-0.2, maxp=30)]}
+    write("prefabs/" + file, {"type": "Prefab", "root": {"id": "arena", "name": name, "comment": comment,
+                                                          "children": [start, fire] + extra}})
+
+
+# The Sparring Ring on the first island: a pit for a wave of three, then a lane of traps to a
+# plate, each opening the next door. Walking out past the far door makes it ready again.
+RING_TRAPS = [("ringSpikes", "Spikes"), ("ringBar", "Pendorch")]
+challenge("SparringRing", "Sparring Ring", "Sparring Ring", True, [6, 1, -3.5], [2.5, 2, 3],
+          [{"enemies": ["ringSlime1", "ringSlime2", "ringSkeleton"], "count": "ringCount", "door": "ringDoor1"},
+           {"plate": "ringPlate", "traps": RING_TRAPS, "door": "ringDoor2"}],
+          ["ringDoor1", "ringDoor2"],
+          [wall("ringS", -8, 8, -8, height=1.2, name="Ring Wall South"),
+           wall("ringW", -8, 8, -8, height=1.2, along_x=False, name="Ring Wall West"),
+           wall("ringN1", -8, -6.25, 8, height=1.2, name="Ring Wall North"),
+           wall("ringN2", -2.75, 8, 8, height=1.2, name="Ring Wall North"),
+           wall("ringE1", -8, -5, 8, height=1.2, along_x=False, name="Ring Wall East"),
+           wall("ringE2", -2, 8, 8, height=1.2, along_x=False, name="Ring Wall East"),
+           wall("ringMid1", -8, -2.25, 0, height=1.2, name="Ring Middle Wall"),
+           wall("ringMid2", 1.25, 8, 0, height=1.2, name="Ring Middle Wall"),
+           door("ringDoor1", "Ring Door 1", -2, 0),
+           door("ringDoor2", "Ring Door 2", -6, 8),
+           counter("ringCount", "Ring Count", [-0.5, 3.1, -0.4]),
+           foe("ringSlime1", "Ring Slime 1", "Slime", "SlimeEnemy", [-5, 0, -5]),
+           foe("ringSlime2", "Ring Slime 2", "Slime", "SlimeEnemy", [-2, 0, -6]),
+           foe("ringSkeleton", "Ring Skeleton", "Skeleton", "SkeletonEnemy", [-5, 0, -2]),
+           trap("ringSpikes", "Ring Spikes", "Spikes", "Spikes", [2.5, 0, 2.5]),
+           trap("ringBar", "Ring Rotating Bar", "Pendorch", "Pendorch", [-4, 0, 3.5]),
+           {"id": "ringPlate", "prefab": "prefabs/PressurePlate", "name": "Ring Plate", "position": [5.5, 0, 5.5]},
+           area("ringReset", "Ring Way Out", [-4.5, 1, 10], [4, 2, 2], [listener("start", "Challenge", "ResetChallenge")])],
+          "The replayable challenge of the first island: a wave in the pit, then the trap lane to the plate.",
+          [0, 0.2, -4])
+
+# The Frozen Keep: one run only. A hall of three skeletons, then a hall of traps to the plate;
+# the second door is the way back into the first hall.
+KEEP_TRAPS = [("keepSpikes", "Spikes"), ("keepBarW", "Pendorch"), ("keepBarE", "Pendorch"),
+              ("keepThrower", "ProjectileThrower")]
+challenge("FrozenKeepTrial", "Frozen Keep Trial", "Frozen Keep Trial", False, [0, 1, -10], [6, 2, 2],
+          [{"enemies": ["keepSkeleton1", "keepSkeleton2", "keepSkeleton3"], "count": "keepCount", "door": "keepDoor1"},
+           {"plate": "keepPlate", "traps": KEEP_TRAPS, "door": "keepDoor2"}],
+          ["keepDoor1", "keepDoor2"],
+          [wall("keepWall1", -20, -13.75, 4, height=2.4, name="Keep Wall"),
+           wall("keepWall2", -10.25, -1.75, 4, height=2.4, name="Keep Wall"),
+           wall("keepWall3", 1.75, 20, 4, height=2.4, name="Keep Wall"),
+           door("keepDoor1", "Keep Door 1", -1.5, 4),
+           door("keepDoor2", "Keep Door 2", -13.5, 4),
+           counter("keepCount", "Keep Count", [0, 3.2, 3.6]),
+           foe("keepSkeleton1", "Keep Skeleton 1", "Skeleton", "SkeletonEnemy", [-6, 0, -2]),
+           foe("keepSkeleton2", "Keep Skeleton 2", "Skeleton", "SkeletonEnemy", [0, 0, -1]),
+           foe("keepSkeleton3", "Keep Skeleton 3", "Skeleton", "SkeletonEnemy", [6, 0, -2]),
+           trap("keepSpikes", "Keep Spikes", "Spikes", "Spikes", [0, 0, 9]),
+           trap("keepBarW", "Keep Bar West", "Pendorch", "Pendorch", [-5, 0, 13]),
+           trap("keepBarE", "Keep Bar East", "Pendorch", "Pendorch", [5, 0, 13]),
+           trap("keepThrower", "Keep Thrower", "ProjectileThrower", "ProjectileThrower", [19, 0, 11], -90, fireRate=1.5),
+           {"id": "keepPlate", "prefab": "prefabs/PressurePlate", "name": "Keep Plate", "position": [0, 0, 17]}],
+          "The one-time challenge of the Frozen Keep: a hall of skeletons, then a hall of traps to the plate.",
+          [0, 0.2, -12])
+
 print("boss and challenge content written")
