@@ -27,4 +27,13 @@ Entrance* Doors::NearestExit(Bot& bot) {
   return exit;
 }
 
+bool Doors::WalkOut(Bot& bot) {
+  if (Showing(RenderingMode::Outside)) {
+    bot.StopHero();
+    return true;
+  }
+  if (Entrance* exit = NearestExit(bot)) bot.Steer(exit->transform().position());
+  return false;
+}
+
 }  // namespace app

@@ -15,6 +15,8 @@ class Doors {
   static bool Showing(RenderingMode mode);
   // The nearest way back outside on the hero's floor, or null.
   static Entrance* NearestExit(Bot& bot);
+  // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
+  static bool WalkOut(Bot& bot);
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/autoplay/Goals.h"
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/BossFightGoal.h"
+#include "app/autoplay/ChallengeGoal.h"
 #include "app/autoplay/CollectGeneratorGoal.h"
 #include "app/autoplay/DiscoverLandGoal.h"
 #include "app/autoplay/DungeonVisitGoal.h"
@@ -22,6 +24,9 @@ std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   bot.SetNavigator(std::make_unique<LandNavigator>());
   // First: while a conversation is on screen nothing else can move the hero.
   goals.push_back(std::make_unique<TalkGoal>(bot));
+  // A challenge or a boss, when the hero is whole, before the camps (which always want him).
+  goals.push_back(std::make_unique<ChallengeGoal>(bot));
+  goals.push_back(std::make_unique<BossFightGoal>(bot));
   goals.push_back(std::make_unique<FightCampsGoal>(bot));
   goals.push_back(std::make_unique<OpenChestGoal>(bot));
   goals.push_back(std::make_unique<SanctuaryVisitGoal>(bot));

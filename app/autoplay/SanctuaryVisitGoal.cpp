@@ -124,13 +124,6 @@ BotGoal::Status SanctuaryVisitGoal::ToPedestal() {
   return Status::Running;
 }
 
-BotGoal::Status SanctuaryVisitGoal::ToExit() {
-  if (Doors::Showing(RenderingMode::Outside)) {
-    bot_.StopHero();
-    return Status::Done;
-  }
-  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Steer(exit->transform().position());
-  return Status::Running;
-}
+BotGoal::Status SanctuaryVisitGoal::ToExit() { return Doors::WalkOut(bot_) ? Status::Done : Status::Running; }
 
 }  // namespace app

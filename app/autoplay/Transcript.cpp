@@ -9,6 +9,7 @@
 #include "buildings/MaterialTaker.h"
 #include "core/FogManager.h"
 #include "core/RenderingManager.h"
+#include "enemies/Boss.h"
 #include "enemies/Enemy.h"
 #include "enemies/MushroomEnemy.h"
 #include "enemies/SkeletonMiniBossEnemy.h"
@@ -28,6 +29,7 @@ const char* kBiomeNames[] = {"forest", "desert", "swamp", "winter"};
 
 // The kind of an enemy as the transcript names it.
 const char* KindOf(const Enemy& e) {
+  if (dynamic_cast<const Boss*>(&e)) return "boss";
   if (dynamic_cast<const SkeletonMiniBossEnemy*>(&e)) return "mini-boss";
   if (dynamic_cast<const SkeletonEnemy*>(&e)) return "skeleton";
   if (dynamic_cast<const SlimeEnemy*>(&e)) return "slime";

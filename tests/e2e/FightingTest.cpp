@@ -1,6 +1,8 @@
 // The bot fights on the shipped world: after building up it crosses the fence to the camps and
 // kills every kind of enemy and the skeleton king within ten minutes, the same way for the same
-// seed; the hero's deaths cost nothing that was saved.
+// seed; the hero's deaths cost nothing that was saved; low on health it backs off to heal. It
+// runs the Sparring Ring and, once Birch Shore is discovered, beats the boss of the Slime Burrow,
+// reporting the boss's phases, the kills and the challenge's steps.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +10,12 @@
 #include <vector>
 
 #include "ShippedWorld.h"
+#include "buildings/Door.h"
+#include "enemies/Boss.h"
+#include "enemies/EnemyDamageBox.h"
+#include "engine/physics/Collider.h"
+#include "world/Challenge.h"
+#include "world/ReachSpot.h"
 #include "world/DialogueSystem.h"
 #include "app/Autoplay.h"
 #include "enemies/Enemy.h"
@@ -21,24 +29,32 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::vector<std::string> TenMinutes(uint64_t seed) {
+std::vector<std::string> Play(uint64_t seed, float seconds) {
   test::TestWorldOptions o;
   o.seed = seed;
   test::TestWorld tw(std::move(o));
   std::vector<std::string> lines;
   if (!e2e::Boot(tw)) return {"boot failed"};
   Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
-  for (long f = 0; f < static_cast<long>(600.0f / kFrame); ++f) {
+  for (long f = 0; f < static_cast<long>(seconds / kFrame); ++f) {
     tw.Step();
     bot.Tick();
   }
   return lines;
 }
 
+std::vector<std::string> TenMinutes(uint64_t seed) { return Play(seed, 600.0f); }
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\n";
   return out;
+}
+
+int Count(const std::vector<std::string>& lines, const std::string& text) {
+  int n = 0;
+  for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+  return n;
 }
 
 }  // namespace
@@ -103,4 +119,87 @@ TEST(Fighting, DyingToTheKingBringsTheHeroBackWholeAndKeepsWhatWasSaved) {
   EXPECT_LT(glm::distance(hero->transform().position(), hero->GetSpawnPosition()), 0.5f);
   EXPECT_EQ(store.GetInt("sword"), 1);
   EXPECT_EQ(store.GetInt("Wood"), 40);
+}
+
+TEST(BossesAndChallenges, TheBotRunsTheSparringRingAndBeatsTheSlimeBossTheSameWayForASeed) {
+  const std::vector<std::string> first = Play(7, 760.0f);
+  const std::string all = Joined(first);
+  EXPECT_GE(Count(first, "challenge Sparring Ring: step 1 of 2"), 1) << all;
+  EXPECT_GE(Count(first, "challenge step 1 of 2 done"), 1) << all;
+  EXPECT_GE(Count(first, "challenge Sparring Ring completed"), 1) << all;
+  EXPECT_GE(Count(first, "(slime)") + Count(first, "(skeleton)"), 3) << "the ring's wave was killed\n" << all;
+  EXPECT_GE(Count(first, "Slime Mother is tired"), 1) << "its phases are reported\n" << all;
+  EXPECT_GE(Count(first, "killed Slime Boss (boss)"), 1) << all;
+  EXPECT_GE(Count(first, "beat Slime Mother"), 1) << all;
+  EXPECT_EQ(Play(7, 760.0f), first) << "the transcript repeats for the seed";
+}
+
+TEST(BossesAndChallenges, TheShippedArenasHoldTheirBossesAndChallenges) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  struct Room {
+    const char* boss;
+    Vector3 room;
+  };
+  for (const Room r : {Room{"Slime Mother", {1000, -40, 0}}, Room{"Rotcap", {1150, -40, 0}},
+                       Room{"Sandstone Knight", {1300, -40, 0}}}) {
+    SCOPED_TRACE(r.boss);
+    Boss* found = nullptr;
+    for (Boss* b : tw->FindAll<Boss>(true))
+      if (b->bossName == r.boss) found = b;
+    ASSERT_NE(found, nullptr);
+    const Vector3 at = found->transform().position();
+    EXPECT_LT(std::abs(at.x - r.room.x), 20.0f);
+    EXPECT_NEAR(at.y, r.room.y, 0.01f);
+    EXPECT_GT(at.z - r.room.z, -12.0f) << "inside the arena part of its room";
+    EXPECT_FALSE(found->alive) << "it waits until the hero walks in";
+  }
+  int replayable = 0, oneTime = 0;
+  for (Challenge* c : tw->FindAll<Challenge>()) {
+    (c->replayable ? replayable : oneTime)++;
+    EXPECT_TRUE(c->challengeAreaCol->enabled()) << c->challengeName;
+    ASSERT_EQ(c->steps.size(), 2u);
+    EXPECT_EQ(c->steps[0].enemies.size(), 3u);
+    EXPECT_TRUE(c->steps[1].reachSpot);
+    EXPECT_FALSE(c->steps[1].traps.empty());
+    for (const ChallengeStep& s : c->steps) EXPECT_TRUE(s.door);
+  }
+  EXPECT_EQ(replayable, 1);
+  EXPECT_EQ(oneTime, 1);
+}
+
+TEST(Fighting, LowOnHealthAtTheCampsTheBotBacksOffBehindTheFenceHealsAndFightsAgain) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+  LifeManager* life = LifeManager::instance;
+  ASSERT_NE(life, nullptr);
+  // Up to the first fight at the camps.
+  long f = 0;
+  for (; f < static_cast<long>(420.0f / kFrame) && std::string(bot.activity()) != "fighting"; ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  ASSERT_STREQ(bot.activity(), "fighting") << Joined(lines);
+  // A heavy blow (as from the king's bar) leaves him at a third of his health.
+  EnemyDamageBox blow;
+  blow.damage = life->hp - life->MaxHP() / 3.0f;
+  life->ReceiveHit(&blow, false, true, true, true);
+  bool backedOff = false, behindFence = false, healed = false, foughtAgain = false;
+  for (int i = 0; i < static_cast<int>(90.0f / kFrame) && !foughtAgain; ++i) {
+    tw.Step();
+    bot.Tick();
+    const std::string doing = bot.activity();
+    backedOff |= doing == "backing off to heal";
+    if (backedOff) behindFence |= life->movementController->transform().position().z < 12.0f;
+    if (behindFence) healed |= life->hp >= 0.95f * life->MaxHP();
+    if (healed) foughtAgain |= doing == "fighting";
+  }
+  EXPECT_TRUE(backedOff) << Joined(lines);
+  EXPECT_GE(Count(lines, "backing off with"), 1) << Joined(lines);
+  EXPECT_TRUE(behindFence) << "it waited on the safe side of the fence";
+  EXPECT_TRUE(healed) << "outdoors, out of the fight, his health came back";
+  EXPECT_TRUE(foughtAgain) << Joined(lines);
+  EXPECT_TRUE(life->alive);
 }

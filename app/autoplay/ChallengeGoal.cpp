@@ -1,0 +1,221 @@
+#include "app/autoplay/ChallengeGoal.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/autoplay/Bot.h"
+#include "app/autoplay/GroundPath.h"
+#include "app/autoplay/LandWay.h"
+#include "buildings/Door.h"
+#include "enemies/Enemy.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/run/Time.h"
+#include "player/LifeManager.h"
+#include "world/Challenge.h"
+#include "world/ReachSpot.h"
+
+using engine::Time;
+using engine::Vector3;
+
+namespace app {
+
+namespace {
+
+Vector3 Centre(const Challenge& c) { return c.transform().position(); }
+
+}  // namespace
+
+Challenge* ChallengeGoal::Ready() const {
+  const Vector3 at = bot_.HeroPosition();
+  Challenge* best = nullptr;
+  for (Challenge* c : bot_.world().FindAll<Challenge>()) {
+    if (!c->challengeAreaCol || !c->challengeAreaCol->enabled() || c->isActive) continue;
+    if (std::abs(Centre(*c).y - at.y) > GroundPath::kSameFloor) continue;
+    if (!best || Bot::Flat(Centre(*c), at) < Bot::Flat(Centre(*best), at)) best = c;
+  }
+  return best;
+}
+
+bool ChallengeGoal::Wants(float now) {
+  LifeManager* life = bot_.Health();
+  if (runs_ >= kRuns || now < kChallengeAfter || now - triedAt_ < 60.0f) return false;
+  if (!life || !life->alive || life->hp < kReadyHealth * life->MaxHP()) return false;
+  Challenge* c = Ready();
+  if (!c) return false;
+  challenge_ = c;
+  return true;
+}
+
+void ChallengeGoal::Start() {
+  started_ = triedAt_ = Time::time;
+  step_ = -1;
+  leaving_ = false;
+  enemy_.reset();
+  // From another land: over the bridges first.
+  way_ = LandWay::Between(bot_, bot_.HeroPosition(), Centre(*challenge_));
+  bot_.RestartProgress();
+  bot_.Print("walking to the challenge " + challenge_->challengeName);
+}
+
+void ChallengeGoal::Stop() {
+  challenge_.reset();
+  enemy_.reset();
+  way_.clear();
+}
+
+BotGoal::Status ChallengeGoal::Tick() {
+  Challenge* c = challenge_.get();
+  LifeManager* life = bot_.Health();
+  if (!c || !life) return Status::Failed;
+  if (!life->alive) {
+    bot_.StopHero();
+    return Status::Running;
+  }
+  if (Time::time - started_ > kRunLimit) {
+    bot_.Print("gave up the challenge " + c->challengeName);
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  if (leaving_) return FollowWay();
+  if (!c->isActive && step_ < 0) return ToStart();
+  if (step_ < 0) way_.clear();  // started: the way here is done with
+
+  // A step finished since the last frame: say so, and lay the way through the door it opened.
+  const int steps = static_cast<int>(c->steps.size());
+  const int now = c->isActive ? c->currentStep : steps;
+  if (now != step_) {
+    if (step_ >= 0) {
+      bot_.Print("challenge step " + std::to_string(step_ + 1) + " of " + std::to_string(steps) + " done");
+      const ChallengeStep& done = c->steps[step_];
+      if (done.door) {
+        // On to the next step's plate, or (after the last) a few steps out beyond the door.
+        const Vector3 next = now < steps && c->steps[now].reachSpot ? c->steps[now].reachSpot->transform().position()
+                                                                    : done.door->GetCenterPoint();
+        AddDoorWay(*done.door, next);
+        if (now >= steps) way_.push_back(way_.back() + (way_.back() - way_[way_.size() - 2]) * 1.5f);
+      }
+    }
+    step_ = now;
+    if (now >= steps) {
+      bot_.Print("challenge " + c->challengeName + " completed");
+      ++runs_;
+      leaving_ = true;
+      return FollowWay();
+    }
+    bot_.Print("challenge " + c->challengeName + ": step " + std::to_string(now + 1) + " of " + std::to_string(steps));
+    bot_.RestartProgress();
+  }
+  if (!way_.empty()) return FollowWay();
+
+  const ChallengeStep& step = c->steps[step_];
+  if (step.reachSpot) {
+    const Vector3 plate = step.reachSpot->transform().position();
+    bot_.Steer(plate);
+    bot_.Approached(Bot::Flat(plate, bot_.HeroPosition()));
+    return Status::Running;
+  }
+  return Fight(*c);
+}
+
+BotGoal::Status ChallengeGoal::ToStart() {
+  Challenge* c = challenge_.get();
+  if (!c->challengeAreaCol->enabled()) {
+    // Someone else's run, or shut while we walked: nothing to do here now.
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  Vector3 start = Centre(*c);
+  if (!way_.empty()) {
+    start = way_.front();
+    if (Bot::Flat(start, bot_.HeroPosition()) < 1.0f) {
+      way_.erase(way_.begin());
+      bot_.RestartProgress();
+      return Status::Running;
+    }
+  }
+  const float d = Bot::Flat(start, bot_.HeroPosition());
+  bot_.Route(start);
+  bot_.Approached(d);
+  if (bot_.SinceProgress() > 2.0f * Bot::kStuckSeconds) {
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  return Status::Running;
+}
+
+BotGoal::Status ChallengeGoal::Fight(Challenge& c) {
+  Enemy* e = enemy_.get();
+  if (!e || !e->IsAlive()) {
+    e = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const engine::Ref<Enemy>& candidate : c.steps[step_].currentEnemies) {
+      if (!candidate || !candidate->IsAlive()) continue;
+      const float d = Bot::Flat(candidate->transform().position(), bot_.HeroPosition());
+      if (d < best) {
+        best = d;
+        e = candidate.get();
+      }
+    }
+    enemy_ = e ? engine::Ref<Enemy>(*e) : engine::Ref<Enemy>();
+    if (!e) {
+      // The next of the wave arrives in a moment.
+      bot_.StopHero();
+      bot_.Progressed();
+      return Status::Running;
+    }
+  }
+  const Vector3 target = e->transform().position();
+  const float d = Bot::Flat(target, bot_.HeroPosition());
+  if (d <= kStrikeReach) {
+    bot_.StopHero();
+    bot_.Progressed();
+  } else {
+    bot_.Steer(target);
+    bot_.Approached(d);
+  }
+  return Status::Running;
+}
+
+BotGoal::Status ChallengeGoal::FollowWay() {
+  if (way_.empty()) {
+    if (!leaving_) return Status::Running;
+    bot_.StopHero();
+    return Status::Done;
+  }
+  const Vector3 next = way_.front();
+  const float d = Bot::Flat(next, bot_.HeroPosition());
+  if (d < 0.5f) {
+    way_.erase(way_.begin());
+    bot_.RestartProgress();
+    return Status::Running;
+  }
+  bot_.Steer(next);
+  bot_.Approached(d);
+  if (bot_.SinceProgress() > Bot::kStuckSeconds) {
+    // Pushed off the way (a trap, a door still swinging): take the next point.
+    way_.erase(way_.begin());
+    bot_.RestartProgress();
+  }
+  return Status::Running;
+}
+
+void ChallengeGoal::AddDoorWay(const Door& door, const Vector3& to) {
+  // Square through the doorway: the door's frame faces across its wall.
+  const engine::Transform* frame = door.transform().parent();
+  Vector3 across = frame ? frame->forward() : door.transform().forward();
+  across.y = 0.0f;
+  across = glm::normalize(across);
+  const Vector3 centre = door.GetCenterPoint();
+  if (glm::dot(bot_.HeroPosition() - centre, across) > 0.0f) across = -across;
+  way_.push_back(centre - across * kThroughDoor);
+  way_.push_back(centre);
+  const Vector3 far = centre + across * kThroughDoor;
+  way_.push_back(far);
+  // Then on straight ahead until level with `to`, clear of what stands beside the door.
+  const float ahead = glm::dot(to - far, across);
+  if (ahead > 0.0f) way_.push_back(far + across * ahead);
+}
+
+}  // namespace app
