@@ -92,15 +92,22 @@ BotGoal::Status FightCampsGoal::Retreat() {
     bot_.StopHero();
     return Status::Running;
   }
+  // Healed (his health comes back anywhere outdoors once nothing hits him): back to the fight.
+  if (life->hp >= kRecoveredHealth * life->MaxHP()) {
+    bot_.StopHero();
+    bot_.Print("healed to " + std::to_string(static_cast<int>(std::lround(life->hp))) + " health");
+    return Status::Done;
+  }
   const Vector3 safe(0.0f, 0.0f, kSafeZ);
   const float d = Bot::Flat(safe, bot_.HeroPosition());
-  if (d > 1.0f) {
+  // On the way, unless the way is blocked: then he waits where he stands.
+  if (d > 1.0f && !bot_.Stuck()) {
     bot_.Approached(d);
     bot_.Route(safe);
     return Status::Running;
   }
   bot_.StopHero();
-  return life->hp >= kRecoveredHealth * life->MaxHP() ? Status::Done : Status::Running;
+  return Status::Running;
 }
 
 }  // namespace app
