@@ -7,7 +7,6 @@
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
-#include "app/autoplay/LandWay.h"
 #include "buildings/Entrance.h"
 #include "enemies/Boss.h"
 #include "enemies/KnightBossEnemy.h"
@@ -101,7 +100,6 @@ void BossFightGoal::Start() {
   inside_ = won_ = false;
   phase_.clear();
   ++tries_;
-  way_ = LandWay::Between(bot_, bot_.HeroPosition(), door_->transform().position());
   bot_.RestartProgress();
   bot_.Print("going to fight " + boss_->bossName + " in " + door_->entranceName + " (try " + std::to_string(tries_) + ")");
 }
@@ -139,21 +137,10 @@ BotGoal::Status BossFightGoal::ToDoor() {
   }
   Entrance* door = door_.get();
   if (!door) return Status::Failed;
-  if (!way_.empty()) {
-    // Over the bridges first.
-    const float d = Bot::Flat(way_.front(), bot_.HeroPosition());
-    if (d < 1.0f) {
-      way_.erase(way_.begin());
-      bot_.RestartProgress();
-      return Status::Running;
-    }
-    bot_.Route(way_.front());
-    bot_.Approached(d);
-  } else {
-    const Vector3 at = door->transform().position();
-    bot_.Route(at);
-    bot_.Approached(Bot::Flat(at, bot_.HeroPosition()));
-  }
+  // The navigator takes the walk over the bridges to the door's land.
+  const Vector3 at = door->transform().position();
+  bot_.Route(at);
+  bot_.Approached(Bot::Flat(at, bot_.HeroPosition()));
   if (bot_.SinceProgress() > 3.0f * Bot::kStuckSeconds) {
     bot_.Print("could not reach " + door->entranceName);
     bot_.Shun(boss_.get());

@@ -6,7 +6,6 @@
 // with the respawn; once healed the bot goes back for another try.
 #include <set>
 #include <string>
-#include <vector>
 
 #include "app/autoplay/BotGoal.h"
 #include "engine/math/Math.h"
@@ -52,7 +51,6 @@ class BossFightGoal : public BotGoal {
   engine::Ref<Boss> boss_;
   engine::Ref<Entrance> door_;
   engine::Vector3 roomCentre_{0.0f};
-  std::vector<engine::Vector3> way_;
   std::set<const Boss*> beaten_;
   std::string phase_;
   float started_ = 0.0f;

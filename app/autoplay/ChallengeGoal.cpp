@@ -6,7 +6,6 @@
 
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/GroundPath.h"
-#include "app/autoplay/LandWay.h"
 #include "buildings/Door.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
@@ -53,8 +52,7 @@ void ChallengeGoal::Start() {
   step_ = -1;
   leaving_ = false;
   enemy_.reset();
-  // From another land: over the bridges first.
-  way_ = LandWay::Between(bot_, bot_.HeroPosition(), Centre(*challenge_));
+  way_.clear();
   bot_.RestartProgress();
   bot_.Print("walking to the challenge " + challenge_->challengeName);
 }
@@ -80,7 +78,6 @@ BotGoal::Status ChallengeGoal::Tick() {
   }
   if (leaving_) return FollowWay();
   if (!c->isActive && step_ < 0) return ToStart();
-  if (step_ < 0) way_.clear();  // started: the way here is done with
 
   // A step finished since the last frame: say so, and lay the way through the door it opened.
   const int steps = static_cast<int>(c->steps.size());
@@ -126,15 +123,7 @@ BotGoal::Status ChallengeGoal::ToStart() {
     bot_.StopHero();
     return Status::Failed;
   }
-  Vector3 start = Centre(*c);
-  if (!way_.empty()) {
-    start = way_.front();
-    if (Bot::Flat(start, bot_.HeroPosition()) < 1.0f) {
-      way_.erase(way_.begin());
-      bot_.RestartProgress();
-      return Status::Running;
-    }
-  }
+  const Vector3 start = Centre(*c);
   const float d = Bot::Flat(start, bot_.HeroPosition());
   bot_.Route(start);
   bot_.Approached(d);

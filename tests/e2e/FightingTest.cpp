@@ -1,8 +1,8 @@
 // The bot fights on the shipped world: after building up it crosses the fence to the camps and
 // kills every kind of enemy and the skeleton king within ten minutes, the same way for the same
 // seed; the hero's deaths cost nothing that was saved; low on health it backs off to heal. It
-// runs the Sparring Ring and, once Birch Shore is discovered, beats the boss of the Slime Burrow,
-// reporting the boss's phases, the kills and the challenge's steps.
+// runs the Sparring Ring twice and, from a save with Birch Shore discovered, beats the boss of the
+// Slime Burrow, reporting the boss's phases, the kills and the challenge's steps.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -121,17 +121,15 @@ TEST(Fighting, DyingToTheKingBringsTheHeroBackWholeAndKeepsWhatWasSaved) {
   EXPECT_EQ(store.GetInt("Wood"), 40);
 }
 
-TEST(BossesAndChallenges, TheBotRunsTheSparringRingAndBeatsTheSlimeBossTheSameWayForASeed) {
-  const std::vector<std::string> first = Play(7, 760.0f);
+TEST(BossesAndChallenges, TheBotRunsTheSparringRingTwiceTheSameWayForASeed) {
+  const std::vector<std::string> first = Play(7, 620.0f);
   const std::string all = Joined(first);
-  EXPECT_GE(Count(first, "challenge Sparring Ring: step 1 of 2"), 1) << all;
-  EXPECT_GE(Count(first, "challenge step 1 of 2 done"), 1) << all;
-  EXPECT_GE(Count(first, "challenge Sparring Ring completed"), 1) << all;
-  EXPECT_GE(Count(first, "(slime)") + Count(first, "(skeleton)"), 3) << "the ring's wave was killed\n" << all;
-  EXPECT_GE(Count(first, "Slime Mother is tired"), 1) << "its phases are reported\n" << all;
-  EXPECT_GE(Count(first, "killed Slime Boss (boss)"), 1) << all;
-  EXPECT_GE(Count(first, "beat Slime Mother"), 1) << all;
-  EXPECT_EQ(Play(7, 760.0f), first) << "the transcript repeats for the seed";
+  EXPECT_GE(Count(first, "challenge Sparring Ring: step 1 of 2"), 2) << all;
+  EXPECT_GE(Count(first, "challenge step 1 of 2 done"), 2) << all;
+  EXPECT_GE(Count(first, "challenge step 2 of 2 done"), 2) << all;
+  EXPECT_EQ(Count(first, "challenge Sparring Ring completed"), 2) << "replayable: run again after the way out\n" << all;
+  EXPECT_GE(Count(first, "killed Ring "), 6) << "both runs' waves were killed\n" << all;
+  EXPECT_EQ(Play(7, 620.0f), first) << "the transcript repeats for the seed";
 }
 
 TEST(BossesAndChallenges, TheShippedArenasHoldTheirBossesAndChallenges) {
@@ -202,4 +200,31 @@ TEST(Fighting, LowOnHealthAtTheCampsTheBotBacksOffBehindTheFenceHealsAndFightsAg
   EXPECT_TRUE(healed) << "outdoors, out of the fight, his health came back";
   EXPECT_TRUE(foughtAgain) << Joined(lines);
   EXPECT_TRUE(life->alive);
+}
+
+TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAfterItsPhasesTheSameWayForASeed) {
+  // A save a player reaches early: Birch Shore discovered and the sword forged once. The bot
+  // builds up, goes over the bridge into the Slime Burrow and fights its boss.
+  auto run = [](uint64_t seed) {
+    test::TestWorldOptions o;
+    o.seed = seed;
+    test::TestWorld tw(std::move(o));
+    tw.store().SetInt("Land 1", 1);
+    tw.store().SetInt("sword", 1);
+    std::vector<std::string> lines;
+    if (!e2e::Boot(tw)) return std::vector<std::string>{"boot failed"};
+    Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+    for (long f = 0; f < static_cast<long>(720.0f / kFrame); ++f) {
+      tw.Step();
+      bot.Tick();
+    }
+    return lines;
+  };
+  const std::vector<std::string> first = run(7);
+  const std::string all = Joined(first);
+  EXPECT_GE(Count(first, "going to fight Slime Mother"), 1) << all;
+  EXPECT_GE(Count(first, "Slime Mother is tired"), 1) << "its phases are reported\n" << all;
+  EXPECT_GE(Count(first, "killed Slime Boss (boss)"), 1) << all;
+  EXPECT_GE(Count(first, "beat Slime Mother"), 1) << all;
+  EXPECT_EQ(run(7), first) << "the transcript repeats for the seed";
 }
