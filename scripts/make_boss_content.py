@@ -503,9 +503,10 @@ boss_arena("RottingCellarArena", "Rotting Cellar Arena", "ShroomBoss", "ShroomBo
             (trap("throwerE", "Cellar Thrower East", "ProjectileThrower", "ProjectileThrower", [19, 0, -4], -90, fireRate=2.0), "ProjectileThrower")],
            "The shroom boss is rooted at the back of the cellar; two throwers fire across the way in.")
 boss_arena("SandstoneVaultArena", "Sandstone Vault Arena", "KnightBoss", "KnightBossEnemy", [0, 0, 6],
-           [(trap("barW", "Vault Bar West", "Pendorch", "Pendorch", [-12, 0, -5]), "Pendorch"),
-            (trap("barE", "Vault Bar East", "Pendorch", "Pendorch", [12, 0, -5]), "Pendorch")],
-           "The knight boss kneels in the vault; its walls throw back his spin, two rotating bars guard the corners by the way in.")
+           [(trap("spikesW", "Vault Spikes West", "Spikes", "Spikes", [-12, 0, -5]), "Spikes"),
+            (trap("spikesE", "Vault Spikes East", "Spikes", "Spikes", [12, 0, -5]), "Spikes"),
+            (trap("thrower", "Vault Thrower", "ProjectileThrower", "ProjectileThrower", [-19, 0, 12], 90, fireRate=2.5), "ProjectileThrower")],
+           "The knight boss kneels in the vault; its walls throw back his spin, spikes guard the corners by the way in and a thrower fires across the back.")
 
 
 def foe(i, name, prefab, kind, pos, **fields):
