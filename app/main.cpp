@@ -17,7 +17,9 @@
 #include "core/MaterialManager.h"
 
 int main(int argc, char** argv) {
-  engine::PrepareStackTraces();  // off the main thread, so the first log line costs no frame
+  // Off the main thread, so the first log line costs no frame, and after the loading, which the
+  // read would slow down by a few milliseconds, competing with it for memory.
+  engine::PrepareStackTraces(std::chrono::milliseconds(500));
   app::Options options;
   if (auto code = app::ParseOptions(argc, argv, options)) return *code;
   if (options.listTypes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct StackFrame {
 std::vector<StackFrame> CaptureStackBelow(const void* callerReturnAddress, int maxFrames);
 
 // Reads the debug information the names come from on a thread of its own, so that no frame
-// waits for it (it takes tens of milliseconds). Until it is read, traces name deeper frames from
-// the symbol table only. Call once at start-up; without it the first trace reads it itself.
-void PrepareStackTraces();
+// waits for it (it takes tens of milliseconds), starting `after` from now so that it does not
+// compete with the start-up for memory and cores. Until it is read, traces name deeper frames
+// from the symbol table only. Call once at start-up; without it the first trace reads it itself.
+void PrepareStackTraces(std::chrono::milliseconds after = std::chrono::milliseconds(0));
 
 }  // namespace engine

@@ -132,12 +132,17 @@ void TweenRunner::Kill(std::uint64_t targetId, bool complete) {
   // Tweens that completion callbacks start for this target survive: they are the target's
   // next move, begun after the kill.
   const std::size_t n = active_.size();
+  bool killed = false;
   for (std::size_t i = 0; i < n; ++i) {
     Data& d = slots_[active_[i]];
-    if (d.alive && d.target == targetId) KillData(d, complete);
+    if (d.alive && d.target == targetId) {
+      KillData(d, complete);
+      killed = true;
+    }
   }
   --busy_;
-  CompactIfIdle();
+  // Every destroyed object asks, most with nothing to kill: only a kill leaves anything to sweep.
+  if (killed) CompactIfIdle();
 }
 
 bool TweenRunner::IsTweening(std::uint64_t targetId) const {

@@ -102,7 +102,7 @@ std::vector<StackFrame> Resolve(uintptr_t pc) { return ResolveWithDladdr(pc); }
 
 #endif
 
-// PrepareStackTraces: 0 not asked for, 1 reading the debug information, 2 done.
+// PrepareStackTraces: 0 not asked for, 1 about to read or reading the debug information, 2 done.
 std::atomic<int> g_preparing{0};
 
 
@@ -125,12 +125,13 @@ bool IsProgramEntry(const StackFrame& frame) { return frame.function == "main"; 
 
 }  // namespace
 
-void PrepareStackTraces() {
+void PrepareStackTraces(std::chrono::milliseconds after) {
   int expected = 0;
   if (!g_preparing.compare_exchange_strong(expected, 1)) return;
   // Detached: a short run must not wait at exit for a read nobody needs any more. The thread
   // touches only the library's own state, which is never freed.
-  std::thread([] {
+  std::thread([after] {
+    if (after.count() > 0) std::this_thread::sleep_for(after);
     // Resolving any address of this program makes the library read the debug information.
     Resolve(reinterpret_cast<uintptr_t>(&PrepareStackTraces));
     g_preparing.store(2, std::memory_order_release);

@@ -8,6 +8,6 @@ namespace engine {
 // that wrote them.
 std::vector<StackFrame> CaptureStackBelow(const void*, int) { return {}; }
 
-void PrepareStackTraces() {}
+void PrepareStackTraces(std::chrono::milliseconds) {}
 
 }  // namespace engine
