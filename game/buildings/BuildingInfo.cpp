@@ -4,6 +4,7 @@
 #include "engine/reflect/Reflect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "buildings/MaterialTaker.h"
 #include "buildings/NeedInfo.h"
@@ -28,6 +29,8 @@ void SetActive(const Ref<SceneObject>& obj, bool on) {
 }  // namespace
 
 void BuildingInfo::Start() {
+  tilt_ = transform().localEulerAngles().x;
+  FaceTheCamera();
   SetActive(rewardPivot, showReward);
   if (showReward) {
     if (SaveManager* store = LevelManager::Store()) currentReward = store->LoadInt(infoName);
@@ -51,6 +54,16 @@ void BuildingInfo::Update() {
   const Vector2 gap = newSize - size;
   if (gap.x * gap.x + gap.y * gap.y < 1e-10f) return;
   SetBackgroundSize(engine::SmoothDamp(size, newSize, refVel, kBackgroundSmoothTime));
+}
+
+void BuildingInfo::LateUpdate() { FaceTheCamera(); }
+
+// The camera always looks along +z, so a panel is read when it faces that way, leaning back as
+// authored; a building or person turned any other way would show it askew, from behind or
+// edge-on. It turns back whenever what carries it turns.
+void BuildingInfo::FaceTheCamera() {
+  const Quaternion facing = engine::math::Euler(tilt_, 0.0f, 0.0f);
+  if (std::abs(glm::dot(transform().rotation(), facing)) < 0.999999f) transform().setRotation(facing);
 }
 
 Vector2 BuildingInfo::BackgroundSize() const {

@@ -64,6 +64,7 @@ class BuildingInfo : public Behaviour {
 
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
   void SetReward();
   void SetLevelNeeded(int lvl);
@@ -81,9 +82,13 @@ class BuildingInfo : public Behaviour {
   Vector2 BackgroundSize() const;
 
  private:
+  void FaceTheCamera();
   void SetBackgroundSize(Vector2 size);
   bool RewardLeft() const { return currentReward >= 0 && currentReward < static_cast<int>(rewardIconMask.size()); }
   void SetMaskScale(float y);
   NeedInfo* Row(int i) const;
   std::string PercentKey() const { return infoName + "percent"; }
+
+  // How far the panel leans back towards the camera, in degrees, as it was authored.
+  float tilt_ = 0.0f;
 };

@@ -7,6 +7,7 @@
 
 #include "buildings/AxeForge.h"
 #include "buildings/BaseCampfire.h"
+#include "buildings/BuildingInfo.h"
 #include "buildings/Building.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/ItemDrawFeel.h"
@@ -168,6 +169,22 @@ TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
   EXPECT_EQ(panel->transform().localScale(), Vector3(1.0f));
   tw.Advance(3.0f);
   EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "and put away again";
+}
+
+TEST(WorldContent, EveryStationPanelFacesTheCameraHoweverItsBuildingOrPersonIsTurned) {
+  // The lumber mill, the armory and Marta stand turned; the camera always looks along +z.
+  test::TestWorld tw;
+  ASSERT_TRUE(Boot(tw));
+  std::vector<BuildingInfo*> panels = tw->FindAll<BuildingInfo>();
+  ASSERT_GE(panels.size(), 8u);
+  for (BuildingInfo* panel : panels) {
+    const std::string& owner = panel->transform().parent()->parent()->sceneObject().name();
+    const Vector3 forward = panel->transform().rotation() * Vector3(0.0f, 0.0f, 1.0f);
+    const Vector3 up = panel->transform().rotation() * Vector3(0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(forward.x, 0.0f, 1e-3f) << owner;
+    EXPECT_GT(forward.z, 0.3f) << owner << ": seen from behind or edge-on";
+    EXPECT_GT(up.y, 0.3f) << owner;
+  }
 }
 
 }  // namespace
