@@ -74,6 +74,9 @@ class GameWindow {
   void SetOverlay(std::function<void(engine::World&)> overlay) { overlay_ = std::move(overlay); }
 
   int pixelWidth() const { return pixelWidth_; }
+  // What the last frame drew of the world: meshes drawn, and renderers left out as out of sight.
+  int drawCalls() const { return renderer_.drawCalls(); }
+  int culled() const { return renderer_.culled(); }
   int pixelHeight() const { return pixelHeight_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ViewFrustum.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -343,6 +344,8 @@ void GlRenderer::Draw(engine::World& world, int width, int height) {
   glClearColor(emptyColor.r, emptyColor.g, emptyColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DropDeadMeshes();
+  drawCalls_ = 0;
+  culled_ = 0;
   engine::RenderSystem* rs = world.FindSystem<engine::RenderSystem>();
   if (!ready_ || !rs) return;
 
@@ -490,6 +493,7 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
                                std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
                                std::vector<DrawItem>& faded) {
   const Vector3 eye = camera.transform().position();
+  const ViewFrustum view(camera.projectionMatrix() * camera.worldToCameraMatrix());
   const engine::Transform* hero = followsHero ? HeroOf(camera.world()) : nullptr;
   if (followsHero) occluderFade_.BeginFrame(eye, hero ? SightTargets(rs, *hero) : std::vector<Vector3>{},
                                             engine::Time::unscaledDeltaTime);
@@ -497,6 +501,11 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
     auto* mr = dynamic_cast<engine::MeshRenderer*>(r);
     if (!mr || !mr->mesh || !mr->isActiveAndEnabled()) continue;
     if (!camera.cullingMask.Contains(mr->sceneObject().layer())) continue;
+    // Out of the camera's sight: the other lands, the rooms below the world.
+    if (!view.Sees(mr->bounds())) {
+      ++culled_;
+      continue;
+    }
     const engine::MeshData& data = mr->mesh->data();
     if (data.indices.empty()) continue;
     GpuMesh* gpu = Upload(*mr->mesh);
@@ -593,6 +602,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
     glBindVertexArray(item.mesh->vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    ++drawCalls_;
   }
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);

@@ -49,6 +49,9 @@ class GlRenderer {
   engine::Color emptyColor{0.08f, 0.09f, 0.11f, 1.0f};
 
   size_t cachedMeshCount() const { return meshes_.size(); }
+  // Of the last frame: meshes drawn (shadow passes left out) and renderers out of every camera's sight.
+  int drawCalls() const { return drawCalls_; }
+  int culled() const { return culled_; }
 
  private:
   struct GpuMesh;
@@ -89,6 +92,8 @@ class GlRenderer {
   GLuint colorVbo_ = 0;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   bool ready_ = false;
+  int drawCalls_ = 0;
+  int culled_ = 0;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "app/GameWindow.h"
 #include "core/DynamicSceneLoader.h"
 #include "engine/content/SceneManager.h"
@@ -33,12 +34,7 @@ double ProcessCpuSeconds() {
 void BM_WindowFrame(benchmark::State& state) {
   const bool shadows = state.range(0) != 0;
   app::GameWindow window;
-  std::string error;
-  if (!window.Open(540, 960, "bench", &error, false)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  window.SetAudioEnabled(false);
+  if (!bench::OpenWindow(window, state)) return;
   engine::WorldOptions options;
   options.logToStderr = false;
   engine::World world(std::move(options));

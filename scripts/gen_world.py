@@ -16,6 +16,9 @@ DESCRIPTION = ROOT / "scripts" / "world" / "world.txt"
 SCENE = ROOT / "assets" / "scenes" / "Dynamic Scene - Origin.json"
 STATIC_SCENE = ROOT / "assets" / "scenes" / "Static Scene - Origin.json"
 SITE_PREFAB = ROOT / "assets" / "prefabs" / "BuildingSite.json"
+CONTENT_DOC = ROOT / "docs" / "content.md"
+MAP_BEGIN = "<!-- The world map below is written by scripts/gen_world.py: edit world.txt, not this. -->"
+MAP_END = "<!-- End of the world map. -->"
 BIOMES = ["Forest", "Desert", "Swamp", "Winter"]
 MODES = ["Outside", "Dungeons", "Sanctuary"]
 MATERIALS = ["Wood", "Stone", "Fibre", "Coal", "Iron", "Gold"]
@@ -242,10 +245,10 @@ def rendering(world):
 
 
 # What floats in each biome's air: (colour, size, lifetime, speed, gravity, per second).
-AIR = {"Forest": ("#F4F1A8", [0.08, 0.16], [5, 8], [0.2, 0.6], -0.01, 40),
-       "Desert": ("#E9D7A6", [0.06, 0.14], [3, 5], [1.5, 3.0], 0.0, 60),
-       "Swamp": ("#C6E26A", [0.1, 0.2], [4, 7], [0.1, 0.4], -0.02, 30),
-       "Winter": ("#FFFFFF", [0.1, 0.22], [6, 9], [0.1, 0.3], 0.08, 90)}
+AIR = {"Forest": ("#F4F1A8", [0.14, 0.24], [5, 8], [0.2, 0.6], -0.01, 220),
+       "Desert": ("#F0DDAE", [0.12, 0.22], [3, 5], [1.5, 3.0], 0.0, 320),
+       "Swamp": ("#C6E26A", [0.16, 0.28], [4, 7], [0.1, 0.4], -0.02, 200),
+       "Winter": ("#FFFFFF", [0.22, 0.4], [5, 8], [0.1, 0.3], 0.08, 300)}
 
 
 def fog(world):
@@ -263,7 +266,7 @@ def fog(world):
                            components=[{
             "type": "ParticleSystem", "playOnAwake": False, "loop": True, "duration": 5, "startLifetime": life,
             "startSpeed": speed, "startSize": size, "startColor": colour_, "gravityModifier": gravity,
-            "simulationSpace": "World", "maxParticles": 600, "randomSeed": 11 + BIOMES.index(b),
+            "simulationSpace": "World", "maxParticles": 2500, "randomSeed": 11 + BIOMES.index(b),
             "autoRandomSeed": False, "emission": {"rateOverTime": rate},
             "shape": {"shapeType": "Box", "boxSize": [hi[0] - lo[0], 6, hi[1] - lo[1]]},
             "colorOverLifetimeEnabled": True,
@@ -521,7 +524,7 @@ def scenery(world, land):
         if s["land"] == land["id"]:
             blocked.append((s["at"][0] - land["centre"][0], s["at"][1] - land["centre"][1], 4))
     out, tries = [], 0
-    while len(out) < 9 and tries < 400:
+    while len(out) < 14 and tries < 600:
         tries += 1
         x, z = rng.uniform(-half + 2.5, half - 2.5), rng.uniform(-half + 2.5, half - 2.5)
         if any(abs((z, x)[axis] - o) < 4 for axis, o in lanes):
@@ -738,6 +741,75 @@ def write_static(world, scene):
     return scene
 
 
+def picture(world):
+    """The lands and bridges seen from above, north up: a land is its biome's letter round its id,
+    a bridge '=' or '|'. One character is 5 units across, one line 10 units."""
+    lands = world["lands"].values()
+    x0 = min(l["centre"][0] - l["half"] for l in lands)
+    x1 = max(l["centre"][0] + l["half"] for l in lands)
+    z0 = min(l["centre"][1] - l["half"] for l in lands)
+    z1 = max(l["centre"][1] + l["half"] for l in lands)
+    cols, rows = int((x1 - x0) / 5) + 1, int((z1 - z0) / 10) + 1
+    grid = [[" "] * cols for _ in range(rows)]
+    at = lambda x, z: (min(rows - 1, int((z1 - z) / 10)), min(cols - 1, int((x - x0) / 5)))
+    for b in world["bridges"]:
+        axis, sign, lateral, near, far = geometry(world, b)
+        for k in range(int(abs(far - near) / 2) + 1):
+            along = near + sign * k * 2
+            r, c = at(*((along, lateral) if axis == 0 else (lateral, along)))
+            grid[r][c] = "=" if axis == 0 else "|"
+    for l in lands:
+        (cx, cz), h = l["centre"], l["half"]
+        r0, c0 = at(cx - h + 1, cz + h - 4)
+        r1, c1 = at(cx + h - 1, cz - h + 4)
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                grid[r][c] = l["biome"][0]
+        label = str(l["id"])
+        r, c = at(cx, cz)
+        for i, ch in enumerate(label):
+            grid[r][c - len(label) // 2 + i] = ch
+    return "\n".join("".join(row).rstrip() for row in grid).strip("\n")
+
+
+def table(world):
+    spawn_of = {}
+    for i, s in sorted(world["spawns"].items()):
+        spawn_of[s["land"]] = f"{spawn_of[s['land']]}, {i}" if s["land"] in spawn_of else str(i)
+    rows = ["| land | name | biome | kind | spawn point | reached from (site asks) | holds |",
+            "|---:|---|---|---|---|---|---|"]
+    for ident in sorted(world["lands"]):
+        l = world["lands"][ident]
+        into = [b for b in world["bridges"] if b["to"] == ident]
+        reached = (f"{into[0]['from']} ({', '.join(f'{n} {m}' for m, n in into[0]['needs'])})" if into else "—")
+        holds = []
+        nodes = [n["material"] for n in world["nodes"] if n["land"] == ident]
+        if nodes:
+            holds.append("nodes: " + ", ".join(sorted(set(nodes), key=MATERIALS.index)))
+        enemies = {e["id"] for e in world["enemies"] if e["land"] == ident}
+        camp = [p["prefab"].split("/")[-1] for p in world["places"] if p["id"] in enemies]
+        if camp:
+            holds.append("camp: " + ", ".join(f"{camp.count(k)} {k.lower()}" for k in dict.fromkeys(camp)))
+        holds += [f"{d['name']} ({d['mode'].lower()})" for d in world["doors"] if d["land"] == ident]
+        if ident == 0:
+            holds.append("Old Crypt (timed dungeon), forges, the first camps")
+        kind = ("dynamic" if l["dynamic"] else "static") + (", discovered" if l["discovered"] else "")
+        rows.append(f"| {ident} | {l['name']} | {l['biome']} | {kind} | {spawn_of.get(ident, '—')} | {reached} | "
+                    f"{'; '.join(holds) or '—'} |")
+    return "\n".join(rows)
+
+
+def write_doc(world, text):
+    """The world map section of docs/content.md between its two markers."""
+    if MAP_BEGIN not in text or MAP_END not in text:
+        raise DescriptionError(f"{CONTENT_DOC.name}: the world map markers are missing")
+    head, rest = text.split(MAP_BEGIN, 1)
+    _, tail = rest.split(MAP_END, 1)
+    body = ("\n\nThe lands from above, north up (F forest, D desert, S swamp, W winter; `=` and `|` bridges):\n\n"
+            "```\n" + picture(world) + "\n```\n\n" + table(world) + "\n\n")
+    return head + MAP_BEGIN + body + MAP_END + tail
+
+
 def main(argv):
     check_only = "--check" in argv
     try:
@@ -746,6 +818,8 @@ def main(argv):
         for path, write in ((SCENE, write_dynamic), (STATIC_SCENE, write_static)):
             text = path.read_text()
             outputs.append((path, text, json.dumps(write(world, json.loads(text)), indent=1) + "\n"))
+        text = CONTENT_DOC.read_text()
+        outputs.append((CONTENT_DOC, text, write_doc(world, text)))
         text = SITE_PREFAB.read_text() if SITE_PREFAB.exists() else ""
         outputs.append((SITE_PREFAB, text, json.dumps(site_prefab(), indent=1) + "\n"))
     except DescriptionError as e:

@@ -324,6 +324,20 @@ engine::Light& AddIslandLight(engine::World& world, const Vector3& sunAngles) {
 }  // namespace
 
 // Ambient and sun together are brighter than white; the picture still shows the authored colours.
+TEST_F(WindowRender, WhatTheCameraCannotSeeIsNotDrawn) {
+  Scene scene(tw.world());
+  scene.AddCamera();  // at (0, 4, -8) looking at the origin
+  const Color grey = FromBytes(0x80, 0x80, 0x80);
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 0.5f, 0}, {1, 1, 1}, grey);       // in front
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 0.5f, -20}, {1, 1, 1}, grey);     // behind
+  scene.AddShape(engine::PrimitiveShape::Box, {200, 0.5f, 0}, {1, 1, 1}, grey);     // far to the side
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 60, 10}, {1, 1, 1}, grey);        // high overhead
+  scene.AddShape(engine::PrimitiveShape::Box, {0, 0.5f, 0}, {40, 1, 1}, grey);  // reaching out of sight: drawn
+  Shoot();
+  EXPECT_EQ(window.drawCalls(), 2);
+  EXPECT_EQ(window.culled(), 3);
+}
+
 TEST_F(WindowRender, GroundFacingTheSunShowsItsOwnColourUnderTheIslandsLight) {
   Scene scene(tw.world());
   engine::Camera& cam = scene.AddCamera();
