@@ -36,4 +36,31 @@ bool Doors::WalkOut(Bot& bot) {
   return false;
 }
 
+bool Doors::StepAside(Bot& bot, const Entrance& door) {
+  const Vector3 side = door.transform().position() + Vector3(kAside, 0.0f, 0.0f);
+  const float d = Bot::Flat(side, bot.HeroPosition());
+  if (d < kAsideReached || bot.Stuck()) {
+    bot.StopHero();
+    return true;
+  }
+  bot.Steer(side);
+  bot.Approached(d);
+  return false;
+}
+
+bool Doors::InFront(const Entrance& door, const Vector3& at) {
+  const Vector3 centre = door.transform().position();
+  const Vector3 step = Doorstep(door) - centre;
+  return glm::dot(Vector3(at.x - centre.x, 0.0f, at.z - centre.z), step) >= 0.0f;
+}
+
+Vector3 Doors::Doorstep(const Entrance& door) {
+  const Vector3 at = door.transform().position();
+  Vector3 front = door.GetEntrancePoint() ? door.GetEntrancePoint()->position() - at : Vector3(0.0f);
+  front.y = 0.0f;
+  // A door without a doorway point off its centre is walked into from wherever the hero is.
+  if (glm::length(front) < 1e-3f) return at;
+  return at + glm::normalize(front) * kDoorstepOut;
+}
+
 }  // namespace app

@@ -2,6 +2,7 @@
 // What the bot's goals ask about doors: which place the picture shows, and the way out of the
 // interior the hero stands in.
 #include "core/RenderingMode.h"
+#include "engine/math/Math.h"
 
 class Entrance;
 
@@ -17,6 +18,22 @@ class Doors {
   static Entrance* NearestExit(Bot& bot);
   // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
   static bool WalkOut(Bot& bot);
+  // Where a walk into the door starts: a few steps out in front of it (the side its doorway
+  // point lies on), so that the hero comes in through the opening and not against its back.
+  static engine::Vector3 Doorstep(const Entrance& door);
+  // Whether a place lies on the door's open side (a door without a front has only that side).
+  static bool InFront(const Entrance& door, const engine::Vector3& at);
+
+  // Back outside the hero stands on the doorstep, right before the door: a few steps
+  // off to the door's side, so that a walk on does not lead straight back in; true once there
+  // (or when that is blocked).
+  static bool StepAside(Bot& bot, const Entrance& door);
+
+  static constexpr float kAside = 3.5f;
+  static constexpr float kAsideReached = 0.8f;
+  // How far out in front of a door its doorstep lies, and how near counts as standing on it.
+  static constexpr float kDoorstepOut = 2.5f;
+  static constexpr float kOnDoorstep = 1.0f;
 };
 
 }  // namespace app

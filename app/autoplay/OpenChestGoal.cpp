@@ -93,6 +93,7 @@ Entrance* OpenChestGoal::DoorTo(const Chest& chest, float& way) const {
 }
 
 void OpenChestGoal::Start() {
+  onDoorstep_ = false;
   ownedBefore_ = Owned();
   throughDoor_ = door_ != nullptr;
   SetPhase(throughDoor_ ? Phase::ToDoor : Phase::ToChest);
@@ -151,7 +152,13 @@ BotGoal::Status OpenChestGoal::ToDoor() {
     bot_.StopHero();
     return Status::Failed;
   }
-  const Vector3 target = door->transform().position();
+  // From behind the door first out in front of it, then in through it.
+  const Vector3 step = Doors::Doorstep(*door);
+  if (!onDoorstep_ && (Doors::InFront(*door, bot_.HeroPosition()) || Bot::Flat(step, bot_.HeroPosition()) < Doors::kOnDoorstep)) {
+    onDoorstep_ = true;
+    bot_.RestartProgress();
+  }
+  const Vector3 target = onDoorstep_ ? door->transform().position() : step;
   bot_.Route(target);
   bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
   return Status::Running;
@@ -195,16 +202,7 @@ BotGoal::Status OpenChestGoal::ToExit() {
 
 BotGoal::Status OpenChestGoal::ClearDoor() {
   Entrance* door = door_.get();
-  if (!door) return Status::Done;
-  const Vector3 side = door->transform().position() + Vector3(kClearSide, 0.0f, 0.0f);
-  const float d = Bot::Flat(side, bot_.HeroPosition());
-  if (d < 0.8f || bot_.Stuck()) {
-    bot_.StopHero();
-    return Status::Done;
-  }
-  bot_.Steer(side);
-  bot_.Approached(d);
-  return Status::Running;
+  return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
 }
 
 std::set<std::string> OpenChestGoal::Owned() const {

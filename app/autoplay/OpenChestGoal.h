@@ -26,9 +26,6 @@ class OpenChestGoal : public BotGoal {
   static constexpr float kPrizeSeconds = 2.0f;
   // A way out of an interior that takes longer than this is given up.
   static constexpr float kExitLimit = 30.0f;
-  // Back outside the hero stands on the doorstep, right before the door: he steps this far to
-  // its side, so that a walk on does not lead straight back in.
-  static constexpr float kClearSide = 3.5f;
 
   explicit OpenChestGoal(Bot& bot) : bot_(bot) {}
 
@@ -59,6 +56,7 @@ class OpenChestGoal : public BotGoal {
   Bot& bot_;
   engine::Ref<Chest> chest_;
   engine::Ref<Entrance> door_;
+  bool onDoorstep_ = false;
   bool throughDoor_ = false;
   Phase phase_ = Phase::ToChest;
   float phaseStarted_ = 0.0f;

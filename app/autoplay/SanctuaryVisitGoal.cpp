@@ -1,5 +1,6 @@
 #include "app/autoplay/SanctuaryVisitGoal.h"
 
+#include <cmath>
 #include <limits>
 
 #include "app/autoplay/Bot.h"
@@ -50,6 +51,7 @@ bool SanctuaryVisitGoal::Wants(float now) {
 }
 
 void SanctuaryVisitGoal::Start() {
+  onDoorstep_ = false;
   started_ = Time::time;
   SetPhase(Phase::ToDoor);
   bot_.Print("walking to " + door_->entranceName + " to see the " + relic_);
@@ -86,7 +88,10 @@ BotGoal::Status SanctuaryVisitGoal::Tick() {
       if (Time::time - phaseStarted_ >= kLookSeconds) {
         bot_.Print("saw the " + relic_ + " on its pedestal");
         seen_.insert(relic_);
-        SetPhase(Phase::ToExit);
+        // Every new relic of this sanctuary in one visit.
+        const bool another = Unseen(relic_, pedestal_) &&
+                             std::abs(pedestal_.y - bot_.HeroPosition().y) <= GroundPath::kSameFloor + kDisplayHeight;
+        SetPhase(another ? Phase::ToPedestal : Phase::ToExit);
       }
       return Status::Running;
     case Phase::ToExit: return ToExit();
@@ -106,7 +111,13 @@ BotGoal::Status SanctuaryVisitGoal::ToDoor() {
     bot_.StopHero();
     return Status::Failed;
   }
-  const Vector3 target = door->transform().position();
+  // From behind the door first out in front of it, then in through it.
+  const Vector3 step = Doors::Doorstep(*door);
+  if (!onDoorstep_ && (Doors::InFront(*door, bot_.HeroPosition()) || Bot::Flat(step, bot_.HeroPosition()) < Doors::kOnDoorstep)) {
+    onDoorstep_ = true;
+    bot_.RestartProgress();
+  }
+  const Vector3 target = onDoorstep_ ? door->transform().position() : step;
   bot_.Route(target);
   bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
   return Status::Running;
@@ -124,6 +135,10 @@ BotGoal::Status SanctuaryVisitGoal::ToPedestal() {
   return Status::Running;
 }
 
-BotGoal::Status SanctuaryVisitGoal::ToExit() { return Doors::WalkOut(bot_) ? Status::Done : Status::Running; }
+BotGoal::Status SanctuaryVisitGoal::ToExit() {
+  if (!Doors::WalkOut(bot_)) return Status::Running;
+  Entrance* door = door_.get();
+  return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+}
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // With a relic newly won, the bot goes to see it: through the nearest open sanctuary door it can
 // walk to, up to the relic's pedestal (where its label shows), and back out through the
-// interior's exit. Each relic is looked at once a run.
+// interior's exit; other new relics of the same sanctuary it sees in the same visit. Each relic
+// is looked at once a run.
 #include <set>
 #include <string>
 
@@ -22,6 +23,8 @@ class SanctuaryVisitGoal : public BotGoal {
   // Close enough to the pedestal to stand in its label's area, and for how long.
   static constexpr float kPedestalReach = 1.6f;
   static constexpr float kLookSeconds = 2.0f;
+  // A relic's display floats this far above the floor it stands on.
+  static constexpr float kDisplayHeight = 2.5f;
   // A visit longer than this is given up.
   static constexpr float kVisitLimit = 90.0f;
 
@@ -46,6 +49,7 @@ class SanctuaryVisitGoal : public BotGoal {
 
   Bot& bot_;
   engine::Ref<Entrance> door_;
+  bool onDoorstep_ = false;
   Phase phase_ = Phase::ToDoor;
   std::string relic_;
   engine::Vector3 pedestal_{0.0f};
