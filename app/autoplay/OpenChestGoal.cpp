@@ -10,6 +10,7 @@
 #include "buildings/Entrance.h"
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
+#include "enemies/Boss.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
 #include "engine/run/Time.h"
@@ -68,7 +69,15 @@ bool OpenChestGoal::Worth(Chest& chest) const {
 bool OpenChestGoal::Guarded(const Chest& chest) const {
   const Vector3 at = chest.transform().position();
   for (Enemy* e : bot_.world().FindAll<Enemy>())
-    if (e->IsAlive() && Bot::Flat(e->transform().position(), at) < kGuardRadius) return true;
+    if (e->IsAlive() && SameFloor(e->transform().position(), at) && Bot::Flat(e->transform().position(), at) < kGuardRadius)
+      return true;
+  // A boss keeps its whole room until it has been struck down (a boss waits unspawned for the
+  // hero, so not being alive alone says nothing): its chest is a prize for after the fight.
+  for (Boss* b : bot_.world().FindAll<Boss>(true)) {
+    const bool beaten = !b->IsAlive() && b->hp <= 0.0f;
+    if (!beaten && SameFloor(b->transform().position(), at) && Bot::Flat(b->transform().position(), at) < kBossRoomRadius)
+      return true;
+  }
   return false;
 }
 

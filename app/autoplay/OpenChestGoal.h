@@ -1,10 +1,10 @@
 #pragma once
 // Opens the chests the hero can walk to, for their spell or relic: the nearest chest it has
 // never opened on this save, with no living enemy standing guard by it (those wait until the
-// camp is cleared), either on the hero's floor with ground all the way or in an interior behind
-// an open door he can walk to. It walks into the chest, stays while the prize flies in, notes what
-// it won, and when it came through a door goes back out through the interior's exit and steps
-// off the doorstep to the door's side.
+// camp is cleared or the room's boss is beaten), either on the hero's floor with ground all the
+// way or in an interior behind an open door he can reach. It walks into the chest, stays while the
+// prize flies in, notes what it won, and when it came through a door goes back out through the
+// interior's exit and steps off the doorstep to the door's side.
 #include <set>
 #include <string>
 
@@ -22,6 +22,8 @@ class OpenChestGoal : public BotGoal {
  public:
   // A living enemy this close to a chest keeps the bot away from it.
   static constexpr float kGuardRadius = 12.0f;
+  // A living boss keeps every chest of its room (an interior is 40 across).
+  static constexpr float kBossRoomRadius = 30.0f;
   // From the lid opening to the prize in hand (0.7 s to the fly-in, its flight, 0.5 s more).
   static constexpr float kPrizeSeconds = 2.0f;
   // A way out of an interior that takes longer than this is given up.
