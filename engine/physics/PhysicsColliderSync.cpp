@@ -96,7 +96,8 @@ void PhysicsWorld::Impl::Rebuild(Collider& c) {
     if (s.body) s.body->physicsState().triggers.push_back(&c);
     AddOwnObject(c);
   }
-  if (oldBody && wasSolidPart && oldBody != s.body) RebuildBody(*oldBody);
+  // A solid part that left its body, or became a trigger on it, leaves the body's shape.
+  if (oldBody && wasSolidPart && (oldBody != s.body || s.builtTrigger)) RebuildBody(*oldBody);
   if (s.body && !s.builtTrigger) RebuildBody(*s.body);
   shapes.Release(oldShape);
   Stamp(c);

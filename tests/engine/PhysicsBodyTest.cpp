@@ -143,6 +143,8 @@ TEST_F(PhysicsBodyTest, KinematicHolderOfATriggerMovesItAndPushesOnceItHasASolid
   EXPECT_NEAR(holder.transform().position().x, 2.0f, 1e-5f);
   EXPECT_NEAR(kin.velocity().x, 5.0f, 1e-3f);  // 0.1 per 0.02 s step
   EXPECT_EQ(physics.touchingPairCount(), 1u);  // the ball is inside the moved sight
+  // The sphere was made solid and turned into a trigger a line later: none of it pushes.
+  EXPECT_NEAR(ball.transform().position().x, 3.0f, 1e-5f);
 
   holder.AddComponent<BoxCollider>();
   for (int i = 1; i <= 20; ++i) {
