@@ -9,6 +9,7 @@
 
 #include "ShippedWorld.h"
 #include "core/FogManager.h"
+#include "core/RenderingManager.h"
 #include "core/LevelManager.h"
 #include "core/MaterialManager.h"
 #include "enemies/Enemy.h"
@@ -44,6 +45,8 @@ void Walk(test::TestWorld& tw, float x, float z, float seconds) {
   input.SetAxisRaw("Horizontal", 0.0f);
   input.SetAxisRaw("Vertical", 0.0f);
 }
+
+float Flat(const Vector3& a, const Vector3& b) { return glm::distance(Vector2(a.x, a.z), Vector2(b.x, b.z)); }
 
 bool Collapsed(const Bridge& bridge) {
   for (const auto& plank : bridge.Parts())
@@ -146,6 +149,49 @@ TEST(WorldMap, BirchShoresCampAppearsASecondAfterTheSouthSiteIsFed) {
     EXPECT_LT(glm::distance(Vector2(at.x, at.z), Vector2(0.0f, -76.0f)), 8.0f) << "in the middle of the land";
   }
   EXPECT_EQ(shore->enemiesToKill, 3);
+}
+
+// Each door on its land, the room below the world it leads to, and the mode inside.
+struct Door {
+  const char* name;
+  Vector3 door;
+  Vector3 room;
+  RenderingMode mode;
+};
+
+TEST(WorldMap, EveryDoorLeadsIntoItsRoomAndItsWayOutBackToTheDoorstep) {
+  const Door doors[] = {
+      {"Slime Burrow", {0, 0, -86}, {1000, -40, 0}, RenderingMode::Dungeons},
+      {"Rotting Cellar", {-188, 0, 10}, {1150, -40, 0}, RenderingMode::Dungeons},
+      {"Sandstone Vault", {188, 0, 66}, {1300, -40, 0}, RenderingMode::Dungeons},
+      {"Frozen Keep", {30, 0, 198}, {1450, -40, 0}, RenderingMode::Dungeons},
+      {"Moonlit Sanctuary", {56, 0, -66}, {1600, -40, 0}, RenderingMode::Sanctuary},
+  };
+  test::TestWorld tw;
+  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  tw.Advance(0.5f);
+  auto* dungeonLights = tw->Find("Dungeon Lights", true);
+  auto* sanctuaryLights = tw->Find("Sanctuary Lights", true);
+  ASSERT_TRUE(dungeonLights && sanctuaryLights);
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.name);
+    // From the doorstep, 3 south of the door, the hero walks north into it.
+    Place(d.door + Vector3(0, 0, -3));
+    tw.Advance(0.5f);
+    Walk(tw, 0.0f, 1.0f, 1.0f);
+    tw.Advance(3.0f);
+    ASSERT_EQ(RenderingManager::instance->renderingMode, d.mode);
+    EXPECT_LT(glm::distance(HeroBody().position(), d.room + Vector3(0, 0, -16)), 1.0f) << "at the arrival";
+    EXPECT_EQ(dungeonLights->activeSelf(), d.mode == RenderingMode::Dungeons);
+    EXPECT_EQ(sanctuaryLights->activeSelf(), d.mode == RenderingMode::Sanctuary);
+    // The way out is 3 behind the arrival.
+    Walk(tw, 0.0f, -1.0f, 1.0f);
+    tw.Advance(3.0f);
+    ASSERT_EQ(RenderingManager::instance->renderingMode, RenderingMode::Outside);
+    EXPECT_LT(Flat(HeroBody().position(), d.door + Vector3(0, 0, -3)), 1.5f) << "back on the doorstep";
+  }
 }
 
 }  // namespace
