@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "buildings/AxeForge.h"
@@ -19,6 +20,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/ContentError.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "core/MaterialManager.h"
 #include "core/UIManager.h"
 #include "player/AttributeManager.h"
@@ -167,6 +170,18 @@ TEST(WorldContent, ALevelUpShowsTheLevelUpPanelAndPutsItAwayAgain) {
   tw.Advance(0.5f);
   EXPECT_TRUE(panel->activeInHierarchy()) << "the panel is up";
   EXPECT_EQ(panel->transform().localScale(), Vector3(1.0f));
+  // Each number is named on its row, to its left, so the player knows what grew.
+  for (auto [label, text, number] : {std::tuple{"HP Label", "Health", "HP Now"}, std::tuple{"Damage Label", "Damage", "Damage Now"}}) {
+    SceneObject* l = tw->Find(label);
+    SceneObject* n = tw->Find(number);
+    ASSERT_TRUE(l && n) << label;
+    EXPECT_EQ(l->GetComponent<engine::Text>()->text, text);
+    EXPECT_FALSE(n->GetComponent<engine::Text>()->text.empty());
+    const engine::Rect lr = engine::RectTransform::Of(&l->transform())->GetWorldRect();
+    const engine::Rect nr = engine::RectTransform::Of(&n->transform())->GetWorldRect();
+    EXPECT_LE(lr.xMax(), nr.x + 1.0f) << label;
+    EXPECT_NEAR(lr.y, nr.y, 1.0f) << label;
+  }
   tw.Advance(3.0f);
   EXPECT_EQ(panel->transform().localScale(), Vector3(0.0f)) << "and put away again";
 }
