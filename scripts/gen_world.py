@@ -27,6 +27,7 @@ BRIDGE_WIDTH = 3.0
 EDGE_GAP = 4.0         # opening in a land's edge where a bridge meets it
 SITE_INSET = 3.0       # a bridge's building site stands this far in from its land's edge
 CHANGER_INSET = 1.5    # a biome border stands this far in from the edge at each end of a bridge
+SHORE = 3.0            # sand round every land, beyond its edge
 ROOM_HALF = 20.0       # an interior's floor is 40 x 40
 # Spots kept free of scenery on every land (from its centre): enemies, NPCs, loot, generators.
 KEPT = [(0, 0, 9), (10, 10, 6), (-10, 10, 6), (10, -10, 6)]
@@ -602,8 +603,8 @@ def land_object(world, land, built):
                 obj(i + "-ground-mesh", "Ground Mesh", scale=[2 * half, 1, 2 * half],
                     components=[{"type": "MeshRenderer", "mesh": terrain["ground"], "castShadows": False}])]),
             obj(i + "-beach", land["name"] + " Beach", [0, round(-0.6 - 0.004 * land["id"], 3), 0],
-                scale=[2.7 * half, 1, 2.7 * half],
-                components=[{"type": "MeshRenderer", "mesh": "meshes/Beach", "castShadows": False}]),
+                scale=[2 * (half + SHORE), 1, 2 * (half + SHORE)],
+                components=[{"type": "MeshRenderer", "mesh": "meshes/Shore", "castShadows": False}]),
             obj(i + "-edges", land["name"] + " Edges",
                 children=edges(i + "-edge", "Edge", half, openings_of(world, land["id"])))]
         ground += scenery(world, land)
@@ -729,7 +730,9 @@ def write_static(world, scene):
         if o.get("id") == "ground" and 0 in world["lands"]:
             for c in o["children"]:
                 if c.get("id") == "beach":
-                    c["scale"] = [2.7 * world["lands"][0]["half"], 1, 2.7 * world["lands"][0]["half"]]
+                    side = 2 * (world["lands"][0]["half"] + SHORE)
+                    c["scale"] = [side, 1, side]
+                    c["components"] = [{"type": "MeshRenderer", "mesh": "meshes/Shore", "castShadows": False}]
         if o.get("id") == "camera" and not any(c["type"] == "FixMobileDepth" for c in o["components"]):
             # The depth texture; the fog plane it would pin lies fixed in the other scene.
             o["components"].append({"type": "FixMobileDepth"})
