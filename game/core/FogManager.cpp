@@ -4,6 +4,7 @@
 #include "core/RenderingManager.h"
 #include "engine/content/ObjectCodecs.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -48,6 +49,17 @@ void FogManager::SetFogColor(RenderingMode mode) {
       break;
   }
   ApplyColor(c);
+  ApplyBackground(mode, c);
+}
+
+void FogManager::ApplyBackground(RenderingMode mode, const Color& c) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  if (skyCamera_.get() != camera) {
+    skyCamera_ = Ref<engine::Camera>(camera);
+    sky_ = camera->backgroundColor;
+  }
+  camera->backgroundColor = mode == RenderingMode::Outside ? sky_ : c;
 }
 
 void FogManager::ChangeFog(int index) {

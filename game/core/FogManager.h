@@ -2,7 +2,9 @@
 // The large fog plane around the world: its colour follows the place (outside per biome, dungeon
 // per the biome the hero came from, sanctuary) and fades over a few seconds when the hero crosses
 // into another biome, whose ambient particles then play. The scene's distance fog takes the same
-// colour so the far world melts into the plane.
+// colour so the far world melts into the plane. Inside (dungeon, sanctuary) the main camera's
+// background takes that colour too, so nothing past a room's walls shows the outside sky; back
+// outside the camera gets its own sky colour again.
 #include <vector>
 
 #include "core/RenderingMode.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class Renderer;
+class Camera;
 class Material;
 class ParticleSystem;
 }  // namespace engine
@@ -45,8 +48,11 @@ class FogManager : public Behaviour {
   void StopAllEffects();
   void PlayBiomeEffect();
   void ApplyColor(const Color& c);
+  void ApplyBackground(RenderingMode mode, const Color& c);
   Color TableColor(const std::vector<Color>& table, int index, const char* name) const;
 
   engine::Material* fogMaterial_ = nullptr;
   Color color_ = Color::White();
+  Ref<engine::Camera> skyCamera_;  // the camera whose own sky colour is kept in sky_
+  Color sky_;
 };

@@ -9,6 +9,7 @@
 #include "core/RenderingManager.h"
 #include "core/SpawnDetector.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -44,7 +45,9 @@ const char* kScene = R"({"objects": [
      {"type": "BoxCollider", "isTrigger": true}, {"type": "BiomeChanger", "biome": "Desert", "fogManager": {"ref": "rendering"}}]},
   {"id": "detector", "name": "Swamp Spawn Area", "components": [
      {"type": "BoxCollider", "isTrigger": true}, {"type": "SpawnDetector", "biome": 3}]},
-  {"id": "hero", "name": "Hero", "tag": "Player", "components": [{"type": "BoxCollider"}]}]})";
+  {"id": "hero", "name": "Hero", "tag": "Player", "components": [{"type": "BoxCollider"}]},
+  {"id": "eye", "name": "Main Camera", "tag": "MainCamera", "components": [
+     {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.6, 0.8, 0.9, 1]}]}]})";
 
 float Distance(const Color& a, const Color& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a);
@@ -103,6 +106,24 @@ TEST_F(FogTest, DungeonFogDependsOnTheBiomeTheHeroCameFromAndLightsFollowThePlac
   EXPECT_EQ(PlaneColor(), kOutside[1]);
   EXPECT_TRUE(Playing("Sand"));
   EXPECT_TRUE(tw->Find("Sun", true)->activeSelf());
+}
+
+TEST_F(FogTest, InsideTheCameraBackgroundTakesThePlacesColourAndTheSkyComesBackOutside) {
+  Load();
+  auto* camera = tw->Find("Main Camera")->GetComponent<engine::Camera>();
+  const Color sky(0.6f, 0.8f, 0.9f, 1.0f);
+  EXPECT_EQ(camera->backgroundColor, sky) << "outside the camera keeps its own sky";
+
+  Travel(RenderingMode::Dungeons);
+  EXPECT_EQ(camera->backgroundColor, kDungeon[0]) << "no sky past a dungeon room's walls";
+  Travel(RenderingMode::Sanctuary);
+  EXPECT_EQ(camera->backgroundColor, Color(1.0f, 0.9f, 0.95f, 1.0f));
+  Travel(RenderingMode::Outside);
+  EXPECT_EQ(camera->backgroundColor, sky);
+  Travel(RenderingMode::Dungeons);
+  Travel(RenderingMode::Dungeons);
+  Travel(RenderingMode::Outside);
+  EXPECT_EQ(camera->backgroundColor, sky) << "a second dungeon trip does not take the dungeon colour for the sky";
 }
 
 TEST_F(FogTest, TwoCrossingsWithinTheFadeKeepFadingToTheLatestAndStopSixSecondsAfterIt) {
