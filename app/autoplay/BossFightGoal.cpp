@@ -230,6 +230,11 @@ BotGoal::Status BossFightGoal::Fight() {
   return Status::Running;
 }
 
-BotGoal::Status BossFightGoal::Leave() { return Doors::WalkOut(bot_) ? Status::Done : Status::Running; }
+BotGoal::Status BossFightGoal::Leave() {
+  if (!Doors::WalkOut(bot_)) return Status::Running;
+  // Off the doorstep, so that the next walk does not lead straight back in.
+  Entrance* door = door_.get();
+  return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+}
 
 }  // namespace app

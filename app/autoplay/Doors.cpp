@@ -7,6 +7,10 @@
 #include "buildings/Entrance.h"
 #include "core/RenderingManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "player/MovementController.h"
 
 using engine::Vector3;
 
@@ -27,12 +31,70 @@ Entrance* Doors::NearestExit(Bot& bot) {
   return exit;
 }
 
+Entrance* Doors::NearestDoor(Bot& bot) {
+  const Vector3 at = bot.HeroPosition();
+  Entrance* door = nullptr;
+  for (Entrance* e : bot.world().FindAll<Entrance>()) {
+    if (e->interiorRenderingMode == RenderingMode::Outside) continue;
+    if (!door || Bot::Flat(e->transform().position(), at) < Bot::Flat(door->transform().position(), at)) door = e;
+  }
+  return door;
+}
+
+namespace {
+
+// Half the hero's width and a little more.
+constexpr float kShoulder = 0.6f;
+
+// Whether something solid (a wall, not the hero himself) stands on the straight way.
+bool Blocked(Bot& bot, const Vector3& from, const Vector3& to) {
+  Vector3 way(to.x - from.x, 0.0f, to.z - from.z);
+  const float length = glm::length(way);
+  if (length < 1e-3f) return false;
+  way /= length;
+  // Down the middle and along both shoulders, so that a corner catching the body counts.
+  const Vector3 shoulder = Vector3(-way.z, 0.0f, way.x) * kShoulder;
+  for (const Vector3& off : {Vector3(0.0f), shoulder, -shoulder}) {
+    const Vector3 waist = from + off + Vector3(0.0f, 0.8f, 0.0f);
+    for (const engine::RaycastHit& hit :
+         engine::Physics::RaycastAll(waist, way, length, engine::Physics::kDefaultQueryLayers, false)) {
+      if (!hit.collider) continue;
+      if (bot.Hero() && hit.collider->sceneObject().GetComponentInParent<MovementController>() == bot.Hero()) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Vector3 Doors::WayOut(Bot& bot, const Entrance& exit) {
+  const Vector3 door = exit.transform().position();
+  const Vector3 at = bot.HeroPosition();
+  // A room's way in runs straight from its exit to where the hero arrives and on into the
+  // room; a hero off to the side behind a wall lines up with that lane first.
+  Vector3 inward(0.0f);
+  for (Entrance* e : bot.world().FindAll<Entrance>()) {
+    if (e == &exit || !e->destination) continue;
+    const Vector3 arrival = e->destination->position();
+    if (std::abs(arrival.y - door.y) <= GroundPath::kSameFloor && Bot::Flat(arrival, door) < kArrivalNear)
+      inward = Vector3(arrival.x - door.x, 0.0f, arrival.z - door.z);
+  }
+  if (glm::length(inward) < 1e-3f || !Blocked(bot, at, door)) return door;
+  inward = glm::normalize(inward);
+  const Vector3 rel(at.x - door.x, 0.0f, at.z - door.z);
+  const float along = glm::dot(rel, inward);
+  const float side = glm::dot(rel, Vector3(-inward.z, 0.0f, inward.x));
+  if (along <= kLaneStart || std::abs(side) <= kOnLane) return door;
+  return door + inward * kLaneStart + inward * kLaneOut;
+}
+
 bool Doors::WalkOut(Bot& bot) {
   if (Showing(RenderingMode::Outside)) {
     bot.StopHero();
     return true;
   }
-  if (Entrance* exit = NearestExit(bot)) bot.Steer(exit->transform().position());
+  if (Entrance* exit = NearestExit(bot)) bot.Steer(WayOut(bot, *exit));
   return false;
 }
 

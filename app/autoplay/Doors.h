@@ -16,6 +16,11 @@ class Doors {
   static bool Showing(RenderingMode mode);
   // The nearest way back outside on the hero's floor, or null.
   static Entrance* NearestExit(Bot& bot);
+  // Where to steer for `exit` now: the exit itself, or, while a wall stands between, the lane
+  // in front of it.
+  static engine::Vector3 WayOut(Bot& bot, const Entrance& exit);
+  // Outside: the nearest door into a room, or null.
+  static Entrance* NearestDoor(Bot& bot);
   // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
   static bool WalkOut(Bot& bot);
   // Where a walk into the door starts: a few steps out in front of it (the side its doorway
@@ -28,6 +33,13 @@ class Doors {
   // off to the door's side, so that a walk on does not lead straight back in; true once there
   // (or when that is blocked).
   static bool StepAside(Bot& bot, const Entrance& door);
+
+  // An arrival point this near an exit marks the lane into its room; walls across the lane
+  // stand further in than kLaneStart, and a hero within kOnLane of its middle walks straight.
+  static constexpr float kArrivalNear = 6.0f;
+  static constexpr float kLaneStart = 7.3f;
+  static constexpr float kLaneOut = 2.2f;
+  static constexpr float kOnLane = 1.2f;
 
   static constexpr float kAside = 3.5f;
   static constexpr float kAsideReached = 0.8f;

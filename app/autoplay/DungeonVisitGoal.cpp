@@ -1,6 +1,7 @@
 #include "app/autoplay/DungeonVisitGoal.h"
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "buildings/Entrance.h"
 #include "core/RenderingManager.h"
 #include "engine/core/World.h"
@@ -67,18 +68,18 @@ BotGoal::Status DungeonVisitGoal::ToDoor() {
 }
 
 BotGoal::Status DungeonVisitGoal::Inside() {
-  if (Shows(RenderingMode::Outside)) {
-    visited_ = true;
-    bot_.StopHero();
-    return Status::Done;
-  }
-  if (Time::time - started_ > kVisitLimit * 2.0f) {
+  if (!Shows(RenderingMode::Outside) && Time::time - started_ > kVisitLimit * 2.0f) {
     // Lost inside: stand still until something (a death, a door) brings the hero out.
     visited_ = true;
     bot_.StopHero();
     return Status::Running;
   }
-  if (Entrance* exit = NearestEntrance(bot_, RenderingMode::Outside)) bot_.Steer(exit->transform().position());
+  if (Doors::WalkOut(bot_)) {
+    visited_ = true;
+    // Off the doorstep, so that the next walk does not lead straight back in.
+    Entrance* door = door_.get();
+    return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+  }
   return Status::Running;
 }
 

@@ -9,6 +9,7 @@
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GatherGoal.h"
 #include "app/autoplay/LandNavigator.h"
+#include "app/autoplay/LeaveInteriorGoal.h"
 #include "app/autoplay/LootPileGoal.h"
 #include "app/autoplay/OpenChestGoal.h"
 #include "app/autoplay/SanctuaryVisitGoal.h"
@@ -34,6 +35,8 @@ std::vector<std::unique_ptr<BotGoal>> MakeGoals(Bot& bot) {
   goals.push_back(std::make_unique<LootPileGoal>(bot));
   goals.push_back(std::make_unique<CollectGeneratorGoal>(bot));
   goals.push_back(std::make_unique<DiscoverLandGoal>(bot));
+  // Nothing left to do in a room: back outdoors, where the rest of the game is.
+  goals.push_back(std::make_unique<LeaveInteriorGoal>(bot));
   // Last: there is nearly always something to gather.
   goals.push_back(std::make_unique<GatherGoal>(bot));
   return goals;

@@ -1,0 +1,41 @@
+#include "app/autoplay/LeaveInteriorGoal.h"
+
+#include <string>
+
+#include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
+#include "buildings/Entrance.h"
+#include "engine/run/Time.h"
+#include "player/LifeManager.h"
+
+using engine::Time;
+
+namespace app {
+
+bool LeaveInteriorGoal::Wants(float now) {
+  (void)now;
+  LifeManager* life = bot_.Health();
+  if (!life || !life->alive || Doors::Showing(RenderingMode::Outside)) return false;
+  return Doors::NearestExit(bot_) != nullptr;
+}
+
+void LeaveInteriorGoal::Start() {
+  started_ = Time::time;
+  bot_.RestartProgress();
+  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Print("walking out through " + exit->entranceName);
+}
+
+BotGoal::Status LeaveInteriorGoal::Tick() {
+  if (Doors::WalkOut(bot_)) {
+    // Off the doorstep of the door just come out of, so that the next walk does not lead back in.
+    Entrance* door = Doors::NearestDoor(bot_);
+    return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+  }
+  if (Time::time - started_ > kLeaveLimit) {
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  return Status::Running;
+}
+
+}  // namespace app
