@@ -97,7 +97,7 @@ bool BossFightGoal::Wants(float now) {
 
 void BossFightGoal::Start() {
   started_ = Time::time;
-  inside_ = won_ = false;
+  inside_ = won_ = onDoorstep_ = false;
   phase_.clear();
   ++tries_;
   bot_.RestartProgress();
@@ -137,10 +137,9 @@ BotGoal::Status BossFightGoal::ToDoor() {
   }
   Entrance* door = door_.get();
   if (!door) return Status::Failed;
-  // The navigator takes the walk over the bridges to the door's land.
-  const Vector3 at = door->transform().position();
-  bot_.Route(at);
-  bot_.Approached(Bot::Flat(at, bot_.HeroPosition()));
+  // The navigator takes the walk over the bridges to the door's land; round the door to its
+  // open side before going in.
+  Doors::WalkIn(bot_, *door, onDoorstep_);
   if (bot_.SinceProgress() > 3.0f * Bot::kStuckSeconds) {
     bot_.Print("could not reach " + door->entranceName);
     bot_.Shun(boss_.get());

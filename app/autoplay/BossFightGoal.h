@@ -56,6 +56,7 @@ class BossFightGoal : public BotGoal {
   float started_ = 0.0f;
   bool inside_ = false;
   bool won_ = false;
+  bool onDoorstep_ = false;
   int tries_ = 0;
 };
 

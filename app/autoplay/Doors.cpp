@@ -41,6 +41,25 @@ Entrance* Doors::NearestDoor(Bot& bot) {
   return door;
 }
 
+Entrance* Doors::DoorBeside(Bot& bot) {
+  if (!Showing(RenderingMode::Outside)) return nullptr;
+  Entrance* door = NearestDoor(bot);
+  if (!door) return nullptr;
+  const Vector3 at = bot.HeroPosition(), d = door->transform().position();
+  return std::abs(d.y - at.y) <= GroundPath::kSameFloor && Bot::Flat(d, at) < kBesideDoor ? door : nullptr;
+}
+
+void Doors::WalkIn(Bot& bot, const Entrance& door, bool& onDoorstep) {
+  const Vector3 step = Doorstep(door);
+  if (!onDoorstep && (InFront(door, bot.HeroPosition()) || Bot::Flat(step, bot.HeroPosition()) < kOnDoorstep)) {
+    onDoorstep = true;
+    bot.RestartProgress();
+  }
+  const Vector3 target = onDoorstep ? door.transform().position() : step;
+  bot.Route(target);
+  bot.Approached(Bot::Flat(target, bot.HeroPosition()));
+}
+
 namespace {
 
 // Half the hero's width and a little more.

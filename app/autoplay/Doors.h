@@ -19,6 +19,11 @@ class Doors {
   // Where to steer for `exit` now: the exit itself, or, while a wall stands between, the lane
   // in front of it.
   static engine::Vector3 WayOut(Bot& bot, const Entrance& exit);
+  // One frame of the walk into `door`: out in front of it first when the hero comes from behind
+  // (`onDoorstep` remembers that he has been there), then in through the opening.
+  static void WalkIn(Bot& bot, const Entrance& door, bool& onDoorstep);
+  // Outside: the door into a room whose doorstep the hero stands on, or null.
+  static Entrance* DoorBeside(Bot& bot);
   // Outside: the nearest door into a room, or null.
   static Entrance* NearestDoor(Bot& bot);
   // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
@@ -46,6 +51,8 @@ class Doors {
   // How far out in front of a door its doorstep lies, and how near counts as standing on it.
   static constexpr float kDoorstepOut = 2.5f;
   static constexpr float kOnDoorstep = 1.0f;
+  // Nearer than this to a door the hero counts as standing at it.
+  static constexpr float kBesideDoor = 4.0f;
 };
 
 }  // namespace app

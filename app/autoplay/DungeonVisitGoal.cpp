@@ -44,7 +44,7 @@ bool DungeonVisitGoal::Wants(float now) {
 
 void DungeonVisitGoal::Start() {
   started_ = Time::time;
-  inside_ = false;
+  inside_ = onDoorstep_ = false;
   bot_.Print("walking to " + door_->entranceName);
 }
 
@@ -63,7 +63,7 @@ BotGoal::Status DungeonVisitGoal::ToDoor() {
     bot_.StopHero();
     return Status::Failed;
   }
-  bot_.Route(door->transform().position());
+  Doors::WalkIn(bot_, *door, onDoorstep_);
   return Status::Running;
 }
 

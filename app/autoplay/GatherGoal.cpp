@@ -7,7 +7,9 @@
 
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/DiscoverLandGoal.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
+#include "buildings/Entrance.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/InteractableObject.h"
 #include "buildings/ItemDrawFeel.h"
@@ -198,7 +200,19 @@ void GatherGoal::SetPhase(Phase phase) {
   if (phase == Phase::AtTaker && taker_) takerStep_ = taker_->CurrentStep();
 }
 
+void GatherGoal::Start() {
+  SetPhase(planned_);
+  Entrance* door = Doors::DoorBeside(bot_);
+  asideFrom_ = door ? engine::Ref<Entrance>(*door) : engine::Ref<Entrance>();
+}
+
 BotGoal::Status GatherGoal::Tick() {
+  if (Entrance* door = asideFrom_.get()) {
+    // Standing on a doorstep a walk on would lead straight back in.
+    if (!Doors::StepAside(bot_, *door)) return Status::Running;
+    asideFrom_.reset();
+    SetPhase(phase_);
+  }
   switch (phase_) {
     case Phase::ToNode: return ToNode();
     case Phase::AtNode: return AtNode();

@@ -7,6 +7,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Ref.h"
 
+class Entrance;
 class FarmableMaterial;
 class GameMaterial;
 class MaterialTaker;
@@ -27,7 +28,7 @@ class GatherGoal : public BotGoal {
 
   const char* Name() const override { return "gather"; }
   bool Wants(float now) override;
-  void Start() override { SetPhase(planned_); }
+  void Start() override;
   Status Tick() override;
   void Stop() override;
   const char* Activity() const override;
@@ -54,6 +55,8 @@ class GatherGoal : public BotGoal {
   Phase phase_ = Phase::ToNode;
   engine::Ref<FarmableMaterial> node_;
   engine::Ref<MaterialTaker> taker_;
+  // A door whose doorstep the walk starts from: off to its side first.
+  engine::Ref<Entrance> asideFrom_;
   const GameMaterial* gathering_ = nullptr;
   int gatherGoal_ = 0;
   engine::Vector3 leaveTo_{0.0f};

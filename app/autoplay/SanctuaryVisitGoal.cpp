@@ -112,14 +112,7 @@ BotGoal::Status SanctuaryVisitGoal::ToDoor() {
     return Status::Failed;
   }
   // From behind the door first out in front of it, then in through it.
-  const Vector3 step = Doors::Doorstep(*door);
-  if (!onDoorstep_ && (Doors::InFront(*door, bot_.HeroPosition()) || Bot::Flat(step, bot_.HeroPosition()) < Doors::kOnDoorstep)) {
-    onDoorstep_ = true;
-    bot_.RestartProgress();
-  }
-  const Vector3 target = onDoorstep_ ? door->transform().position() : step;
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  Doors::WalkIn(bot_, *door, onDoorstep_);
   return Status::Running;
 }
 
