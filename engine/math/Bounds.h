@@ -30,6 +30,11 @@ struct Bounds {
     const Vector3 lo = min(), hi = max();
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
   }
+  // Whether the two boxes overlap or touch.
+  bool Intersects(const Bounds& b) const {
+    const Vector3 lo = min(), hi = max(), blo = b.min(), bhi = b.max();
+    return lo.x <= bhi.x && blo.x <= hi.x && lo.y <= bhi.y && blo.y <= hi.y && lo.z <= bhi.z && blo.z <= hi.z;
+  }
   void Encapsulate(const Vector3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
   void Encapsulate(const Bounds& b) { SetMinMax(glm::min(min(), b.min()), glm::max(max(), b.max())); }
   // Grows the size by `amount` on every axis (half of it on each side).

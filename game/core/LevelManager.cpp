@@ -36,6 +36,7 @@ MovementController* LevelManager::Hero() const {
 
 void LevelManager::StartTravel(float _locationChangeDelay, RenderingMode _renderingMode, Vector3 _spawnPos) {
   inDungeon = _renderingMode == RenderingMode::Dungeons;
+  ++travelsUnderWay_;
   if (StateManager::instance) StateManager::instance->StartTransition();
 
   Ref<LevelManager> self(this);
@@ -57,6 +58,7 @@ void LevelManager::SpawnPlayerInNewLocation(RenderingMode _renderingMode, Vector
 }
 
 void LevelManager::PlayerReadyInNewLocation() {
+  if (travelsUnderWay_ > 0) --travelsUnderWay_;
   if (StateManager::instance) StateManager::instance->EndTransition();
   if (MovementController* hero = Hero()) hero->EnableController();
 }

@@ -69,7 +69,11 @@ class LevelManager : public Behaviour {
 
   void SpawnPlayerInNewLocation(RenderingMode _renderingMode, Vector3 _spawnPos);
   void PlayerReadyInNewLocation();
+  // From a travel's start until the hero has control again at its arrival.
+  bool Travelling() const { return travelsUnderWay_ > 0; }
 
  private:
   MovementController* Hero() const;
+
+  int travelsUnderWay_ = 0;
 };

@@ -240,7 +240,11 @@ void MovementController::MovePlayerToDestination(Transform* _target, bool _rotat
 
   if (!_rotateOnFinish) {
     // Walks on with the run animation; whoever takes over next (the entrance's travel) ends it.
-    tweens.Vec3(id, getPosition, setPosition, destination, _moveTime).SetAlive(alive);
+    // When no travel has taken him by the time he arrives, the entrance could not let him
+    // through after all, and he gets his control back rather than stand there for good.
+    tweens.Vec3(id, getPosition, setPosition, destination, _moveTime).SetAlive(alive).OnComplete([self] {
+      if (self) self->HandBackUnlessTravelling();
+    });
     tweens.Quat(id, getRotation, setRotation, heading, kWalkTurnTime).SetEase(Ease::InOutQuad).SetAlive(alive);
     return;
   }
@@ -256,6 +260,14 @@ void MovementController::MovePlayerToDestination(Transform* _target, bool _rotat
         self->world().tweens().Quat(id, getRotation, setRotation, heading, kArrivalTurnTime).SetEase(Ease::InOutQuad).SetAlive(alive);
         self->SetAnimatorVelocity(0.0f);
       });
+}
+
+void MovementController::HandBackUnlessTravelling() {
+  const LevelManager* hub = LevelManager::instance;
+  if (hub && hub->Travelling()) return;
+  // Standing in the doorway, his collider back on would walk him in again at once.
+  declined_ = walkingInto_;
+  EnableController();
 }
 
 void MovementController::TeleportToDestination(Vector3 _pos, bool _dungeon) {
@@ -286,8 +298,13 @@ void MovementController::OnTriggerEnter(engine::Collider& other) {
   if (other.CompareTag("Entrance")) {
     Log::Info("ENTRO A UNA ENTRANCE");
     Entrance* entrance = other.GetComponentInParent<Entrance>();
-    if (!entrance || !entrance->GetEntranceUnlocked()) return;
+    if (!entrance || !entrance->GetEntranceUnlocked() || entrance == declined_.get()) return;
+    // The hand's hit volume rides on his body and reports here too; a swing into the doorway
+    // is not the hero arriving, and walking him then would switch off the very collider the
+    // entrance waits for.
+    if (col && !col->bounds().Intersects(other.bounds())) return;
     Log::Info("HACER LA ANIMACION");
+    walkingInto_ = Ref<Entrance>(entrance);
     MovePlayerToDestination(entrance->GetEntrancePoint(), false, kEntranceWalkTime);
   } else if (other.CompareTag("Cinematic")) {
     Cinematic(kCinematicPause);
@@ -297,6 +314,11 @@ void MovementController::OnTriggerEnter(engine::Collider& other) {
   } else if (other.CompareTag("NPC")) {
     if (NPC* npc = other.GetComponentInParent<NPC>()) MovePlayerToDestination(npc->GetDialogueSpot(), true, kDialogueWalkTime);
   }
+}
+
+void MovementController::OnTriggerExit(engine::Collider& other) {
+  if (declined_ && other.CompareTag("Entrance") && other.GetComponentInParent<Entrance>() == declined_.get())
+    declined_ = Ref<Entrance>();
 }
 
 // ---- developer warps ----

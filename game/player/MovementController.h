@@ -19,6 +19,8 @@ namespace Velmo::TouchJoypadSystem {
 class TouchJoypad;
 }
 
+class Entrance;
+
 class MovementController : public Behaviour {
  public:
   using TouchJoypad = Velmo::TouchJoypadSystem::TouchJoypad;
@@ -77,6 +79,7 @@ class MovementController : public Behaviour {
   void Update() override;
   void OnDestroy() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
 
   // Joystick reports.
   void Move(TouchJoypad* joypad, Vector2 direction);
@@ -115,7 +118,13 @@ class MovementController : public Behaviour {
   Vector3 BodyPosition() const;
   // Stops any scripted walk or turn still running on the hero.
   void KillMoves();
+  // At the end of an entrance walk: control back unless a travel has taken him.
+  void HandBackUnlessTravelling();
 
   Vector3 velocity_{0.0f};
+  // The entrance he is being walked into, and the one that did not take him (not walked into
+  // again until he has left it).
+  Ref<Entrance> walkingInto_;
+  Ref<Entrance> declined_;
   Ref<TouchJoypad> joypad_;
 };

@@ -341,3 +341,25 @@ TEST_F(PhysicsContactTest, HooksMaySwitchOffAndDestroyWhileContactsAreDelivered)
 }
 
 }  // namespace
+
+// The hero's hand volume reaches a doorway before his own capsule does: each of his colliders
+// has a contact of its own, so the capsule's later arrival is an enter of its own.
+TEST_F(PhysicsContactTest, EachColliderOfABodyEntersOnItsOwnAndTheFirstDoesNotSwallowTheNext) {
+  SceneObject& door = Object("door", {0, 0, 0});
+  Box(door, {2, 2, 2}, true);
+  SceneObject& hero = Object("hero", {-3, 0, 0});
+  hero.AddComponent<SphereCollider>().radius = 0.3f;
+  Body(hero, false).setVelocity({5, 0, 0});  // 0.1 a step
+  SceneObject& hand = Object("hand", {-1.8f, 0, 0}, &hero.transform());  // 1.2 ahead of him
+  Box(hand, {0.4f, 0.4f, 0.4f}, true);
+
+  Journal doorHeard;
+  for (int i = 0; i < 20; ++i) {
+    Step();
+    for (const std::string& e : Take())
+      if (e.rfind("door.TriggerEnter", 0) == 0 || e.rfind("hero.TriggerEnter", 0) == 0) doorHeard.push_back(e);
+  }
+  EXPECT_EQ(doorHeard, (Journal{"door.TriggerEnter(hand)", "hero.TriggerEnter(door)", "door.TriggerEnter(hero)",
+                                "hero.TriggerEnter(door)"}));
+}
+

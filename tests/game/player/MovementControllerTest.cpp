@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "HeroFixtures.h"
+#include "buildings/Entrance.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/reflect/TypeInfo.h"
@@ -332,4 +333,77 @@ TEST(MovementController, TheDeveloperWarpsGoToTheBiomePoints) {
     warp->invoke(static_cast<engine::Object*>(p.hero), {});
     EXPECT_TRUE(Near(p.body->position(), Vector3(100.0f * (i + 1), 0, 0)));
   }
+}
+
+// A doorway like the shipped ones: the trigger on the entrance's own object, the point he is
+// walked to just inside it, and nothing but the hero's own arrival counts.
+std::string Doorway(float z, bool open = true) {
+  return fmt::format(R"(
+    {{"id": "burrow", "name": "Burrow", "position": [0, 0, {0}], "components": [
+       {{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 1.2], "center": [0, 1, 0]}},
+       {{"type": "DungeonEntrance", "unlocked": true, "unlockedEntrance": {1}, "entranceName": "Burrow",
+        "showInterstitial": false, "destination": {{"ref": "arrival"}}, "entrancePointAnimation": {{"ref": "doorway"}}}}],
+     "children": [{{"id": "doorway", "name": "Doorway", "position": [0, 0, -0.3]}}]}},
+    {{"id": "arrival", "name": "Arrival", "position": [300, 0, 0]}})",
+                     z, open);
+}
+
+TEST(MovementController, ASwingIntoADoorwayIsNotTheHeroArrivingAndHisOwnArrivalStillTakesHimThrough) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene({}, Doorway(2.0f)));  // the trigger's near face at z = 1.4
+  HeroParts p(tw.world());
+  tw.Step();
+
+  // His hand's hit volume (out to z = 1.9) swings into the doorway; his body (to z = 0.3) is short of it.
+  p.weapon->SetSize(1);
+  p.handCollider->setEnabled(true);
+  tw.Step(3);
+  p.handCollider->setEnabled(false);
+  EXPECT_FALSE(tw.log().Contains("HACER LA ANIMACION"));
+  EXPECT_TRUE(p.hero->active);
+  EXPECT_TRUE(tw->Find("Hero")->GetComponent<engine::Collider>()->enabled());
+
+  // Running on into it: walked to the doorway and sent through, control back on arrival.
+  for (int i = 0; i < 60 && !tw.log().Contains("Player entered: Burrow"); ++i) {
+    p.Push({0.0f, 1.0f});
+    tw.Step();
+  }
+  p.Release();
+  EXPECT_TRUE(tw.log().Contains("HACER LA ANIMACION"));
+  EXPECT_TRUE(tw.log().Contains("Player entered: Burrow"));
+  EXPECT_FALSE(p.hero->active);
+  tw.Advance(Entrance::kTravelDelay + LevelManager::kArrivalSettleTime + 2 * kFrame);
+  EXPECT_TRUE(Near(p.hero->transform().position(), Vector3(300, 0, 0), 0.1f));
+  EXPECT_TRUE(p.hero->active);
+}
+
+TEST(MovementController, AnEntranceWalkThatNoTravelTakesOverHandsControlBackAtTheDoorway) {
+  test::TestWorld tw;
+  tw.LoadScene(HeroScene({.position = {0, 0, -3}}, Doorway(0.0f)));
+  HeroParts p(tw.world());
+  tw.Step();
+  // The hero's movement sees the door open, but the entrance itself does not let him through.
+  auto* door = tw->Find("Burrow")->GetComponent<DungeonEntrance>();
+  ASSERT_TRUE(door->GetEntranceUnlocked());
+  door->setEnabled(false);
+  p.hero->TeleportToDestination(Vector3(0, 0, 0), false);
+  tw.Step(2);
+  ASSERT_TRUE(tw.log().Contains("HACER LA ANIMACION"));
+  EXPECT_FALSE(tw.log().Contains("Player entered: Burrow"));
+  EXPECT_FALSE(p.hero->active);
+
+  tw.Advance(0.8f + 2 * kFrame);
+  EXPECT_TRUE(Near(p.hero->transform().position(), Vector3(0, 0, -0.3f)));
+  EXPECT_TRUE(p.hero->active) << "not left standing at the doorway for good";
+  EXPECT_TRUE(tw->Find("Hero")->GetComponent<engine::Collider>()->enabled());
+  EXPECT_FALSE(p.body->isKinematic);
+  tw.Step(10);
+  EXPECT_TRUE(p.hero->active) << "standing in the doorway does not walk him in again";
+
+  // Once he has left it, the doorway takes him again.
+  p.hero->TeleportToDestination(Vector3(0, 0, -3), false);
+  tw.Step(2);
+  p.hero->TeleportToDestination(Vector3(0, 0, 0), false);
+  tw.Step(2);
+  EXPECT_FALSE(p.hero->active);
 }
