@@ -97,7 +97,7 @@ bool BossFightGoal::Wants(float now) {
 
 void BossFightGoal::Start() {
   started_ = Time::time;
-  inside_ = won_ = onDoorstep_ = false;
+  inside_ = won_ = onDoorstep_ = outside_ = false;
   phase_.clear();
   ++tries_;
   bot_.RestartProgress();
@@ -230,10 +230,8 @@ BotGoal::Status BossFightGoal::Fight() {
 }
 
 BotGoal::Status BossFightGoal::Leave() {
-  if (!Doors::WalkOut(bot_)) return Status::Running;
   // Off the doorstep, so that the next walk does not lead straight back in.
-  Entrance* door = door_.get();
-  return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+  return Doors::LeaveBy(bot_, door_.get(), outside_) ? Status::Done : Status::Running;
 }
 
 }  // namespace app

@@ -57,6 +57,7 @@ class BossFightGoal : public BotGoal {
   bool inside_ = false;
   bool won_ = false;
   bool onDoorstep_ = false;
+  bool outside_ = false;
   int tries_ = 0;
 };
 

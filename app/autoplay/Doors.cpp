@@ -41,6 +41,16 @@ Entrance* Doors::NearestDoor(Bot& bot) {
   return door;
 }
 
+bool Doors::LeaveBy(Bot& bot, const Entrance* door, bool& outside) {
+  if (!WalkOut(bot)) return false;
+  if (!outside) {
+    outside = true;
+    bot.RestartProgress();
+  }
+  if (!door) door = NearestDoor(bot);
+  return !door || StepAside(bot, *door);
+}
+
 Entrance* Doors::DoorBeside(Bot& bot) {
   if (!Showing(RenderingMode::Outside)) return nullptr;
   Entrance* door = NearestDoor(bot);

@@ -22,6 +22,10 @@ class Doors {
   // One frame of the walk into `door`: out in front of it first when the hero comes from behind
   // (`onDoorstep` remembers that he has been there), then in through the opening.
   static void WalkIn(Bot& bot, const Entrance& door, bool& onDoorstep);
+  // Walks out and then off the doorstep of `door` (the nearest door when null); true once done.
+  // `outside` starts false and remembers the way out is behind, so that the step aside gets a
+  // fresh progress clock.
+  static bool LeaveBy(Bot& bot, const Entrance* door, bool& outside);
   // Outside: the door into a room whose doorstep the hero stands on, or null.
   static Entrance* DoorBeside(Bot& bot);
   // Outside: the nearest door into a room, or null.

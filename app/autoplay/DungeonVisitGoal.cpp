@@ -44,7 +44,7 @@ bool DungeonVisitGoal::Wants(float now) {
 
 void DungeonVisitGoal::Start() {
   started_ = Time::time;
-  inside_ = onDoorstep_ = false;
+  inside_ = onDoorstep_ = outside_ = false;
   bot_.Print("walking to " + door_->entranceName);
 }
 
@@ -74,11 +74,10 @@ BotGoal::Status DungeonVisitGoal::Inside() {
     bot_.StopHero();
     return Status::Running;
   }
-  if (Doors::WalkOut(bot_)) {
+  // Off the doorstep, so that the next walk does not lead straight back in.
+  if (Doors::LeaveBy(bot_, door_.get(), outside_)) {
     visited_ = true;
-    // Off the doorstep, so that the next walk does not lead straight back in.
-    Entrance* door = door_.get();
-    return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+    return Status::Done;
   }
   return Status::Running;
 }

@@ -30,6 +30,7 @@ class DungeonVisitGoal : public BotGoal {
   Bot& bot_;
   engine::Ref<Entrance> door_;
   bool onDoorstep_ = false;
+  bool outside_ = false;
   float started_ = 0.0f;
   bool inside_ = false;
   bool visited_ = false;

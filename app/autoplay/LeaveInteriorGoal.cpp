@@ -21,17 +21,15 @@ bool LeaveInteriorGoal::Wants(float now) {
 
 void LeaveInteriorGoal::Start() {
   started_ = Time::time;
+  outside_ = false;
   bot_.RestartProgress();
   if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Print("walking out through " + exit->entranceName);
 }
 
 BotGoal::Status LeaveInteriorGoal::Tick() {
-  if (Doors::WalkOut(bot_)) {
-    // Off the doorstep of the door just come out of, so that the next walk does not lead back in.
-    Entrance* door = Doors::NearestDoor(bot_);
-    return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
-  }
-  if (Time::time - started_ > kLeaveLimit) {
+  // Off the doorstep of the door come out of, so that the next walk does not lead back in.
+  if (Doors::LeaveBy(bot_, nullptr, outside_)) return Status::Done;
+  if (!outside_ && Time::time - started_ > kLeaveLimit) {
     bot_.StopHero();
     return Status::Failed;
   }

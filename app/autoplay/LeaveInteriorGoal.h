@@ -24,6 +24,7 @@ class LeaveInteriorGoal : public BotGoal {
  private:
   Bot& bot_;
   float started_ = 0.0f;
+  bool outside_ = false;
 };
 
 }  // namespace app
