@@ -117,9 +117,11 @@ BotGoal::Status BossFightGoal::Tick() {
     return Status::Running;
   }
   if (Time::time - started_ > kFightLimit) {
+    bot_.StopHero();
+    // A won fight is over; only the walk out is left, and the goal for leaving rooms takes it on.
+    if (won_) return Status::Failed;
     bot_.Print("gave up the fight with " + boss_->bossName);
     bot_.Shun(boss_.get());
-    bot_.StopHero();
     return Status::Failed;
   }
   if (won_) return Leave();
