@@ -162,14 +162,7 @@ BotGoal::Status OpenChestGoal::ToDoor() {
     return Status::Failed;
   }
   // From behind the door first out in front of it, then in through it.
-  const Vector3 step = Doors::Doorstep(*door);
-  if (!onDoorstep_ && (Doors::InFront(*door, bot_.HeroPosition()) || Bot::Flat(step, bot_.HeroPosition()) < Doors::kOnDoorstep)) {
-    onDoorstep_ = true;
-    bot_.RestartProgress();
-  }
-  const Vector3 target = onDoorstep_ ? door->transform().position() : step;
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  Doors::WalkIn(bot_, *door, onDoorstep_);
   return Status::Running;
 }
 
@@ -205,7 +198,8 @@ BotGoal::Status OpenChestGoal::ToExit() {
     bot_.StopHero();
     return Status::Failed;
   }
-  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Route(exit->transform().position());
+  // Round a wall across the room by the lane in front of the exit.
+  if (Entrance* exit = Doors::NearestExit(bot_)) bot_.Route(Doors::WayOut(bot_, *exit));
   return Status::Running;
 }
 
