@@ -61,8 +61,6 @@ void QuestNPC::CheckIfCompleted(bool _tooltip) {
 
 void QuestNPC::StartDialogue() { Talk(this); }
 
-void QuestNPC::DialogueStarted() { NPC::DialogueStarted(); }
-
 void QuestNPC::DialogueEnded() {
   NPC::DialogueEnded();
   SaveManager* store = LevelManager::Store();

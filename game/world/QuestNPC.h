@@ -30,7 +30,6 @@ class QuestNPC : public NPC {
 
   void CheckIfCompleted(bool _tooltip) override;
   void StartDialogue() override;
-  void DialogueStarted() override;
   void DialogueEnded() override;
   virtual void AddTooltipArea();
 
