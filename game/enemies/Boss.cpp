@@ -67,7 +67,11 @@ void Boss::UpdateLife() {
   if (BossLifebar* bar = Bar()) bar->SetHP(hp, maxHp);
 }
 
-void Boss::Chase(bool on, bool sightDelay) { Enemy::Chase(on, sightDelay); }
+void Boss::Chase(bool on, bool sightDelay) {
+  // Being sighted is what starts a boss fight.
+  Enemy::Chase(on, sightDelay);
+  StartFight();
+}
 
 void Boss::StartFight() {
   if (LifeManager* life = LifeManager::Instance()) life->currentBoss = Ref<Boss>(*this);

@@ -140,11 +140,6 @@ void KnightBossEnemy::Despawn() {
   state = KnightBossStates::Sleep;
 }
 
-void KnightBossEnemy::Chase(bool on, bool sightDelay) {
-  Boss::Chase(on, sightDelay);
-  StartFight();
-}
-
 void KnightBossEnemy::StartFight() {
   Boss::StartFight();
   SetTrigger("Wakeup");

@@ -46,7 +46,6 @@ class KnightBossEnemy : public Boss {
   void FastDeath() override;
   void Despawn() override;
   void Spawn() override;
-  void Chase(bool on, bool sightDelay) override;
   void StartFight() override;
   void OnCollisionStay(const engine::Collision&) override {}
   void OnCollisionExit(const engine::Collision&) override {}

@@ -49,11 +49,6 @@ void ShroomBossEnemy::LookAtPlayerAndMove() {
   if (glm::dot(forward, forward) > 1e-8f) transform().setForward(forward);
 }
 
-void ShroomBossEnemy::Chase(bool on, bool sightDelay) {
-  Boss::Chase(on, sightDelay);
-  StartFight();
-}
-
 void ShroomBossEnemy::StartFight() {
   Boss::StartFight();
   SetTrigger(AnimParams::WAKEUP);

@@ -59,7 +59,6 @@ class ShroomBossEnemy : public Boss {
   void Awake() override;
   void Spawn() override;
   void LookAtPlayerAndMove() override;
-  void Chase(bool on, bool sightDelay) override;
   void StartFight() override;
   void Die() override;
   void RecieveHit(float _damage, Vector3 hitDirection, float knockback) override;

@@ -128,11 +128,6 @@ void SlimeBossEnemy::Despawn() {
   state = SlimeBossStates::Sleep;
 }
 
-void SlimeBossEnemy::Chase(bool on, bool sightDelay) {
-  Boss::Chase(on, sightDelay);
-  StartFight();
-}
-
 void SlimeBossEnemy::StartFight() {
   Boss::StartFight();
   SetTrigger("Wakeup");

@@ -47,7 +47,6 @@ class SlimeBossEnemy : public Boss {
   void FastDeath() override;
   void Despawn() override;
   void Spawn() override;
-  void Chase(bool on, bool sightDelay) override;
   void StartFight() override;
   void OnCollisionStay(const engine::Collision&) override {}
   void OnCollisionExit(const engine::Collision&) override {}
