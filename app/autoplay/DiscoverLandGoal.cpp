@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "app/autoplay/GroundPath.h"
 #include "app/autoplay/LandNavigator.h"
 #include "buildings/MaterialTaker.h"
-#include "core/RenderingManager.h"
 #include "engine/core/World.h"
 #include "engine/run/Time.h"
 #include "world/Bridge.h"
@@ -20,10 +20,6 @@ using engine::Vector3;
 namespace app {
 
 namespace {
-
-bool Outside() {
-  return RenderingManager::instance && RenderingManager::instance->renderingMode == RenderingMode::Outside;
-}
 
 // A few steps onto the land beyond a bridge: over its biome border, clear of its camp.
 Vector3 BeyondBridge(const Bridge& bridge) {
@@ -57,7 +53,7 @@ bool DiscoverLandGoal::Covered(const MaterialTaker& site) const {
 }
 
 bool DiscoverLandGoal::Wants(float now) {
-  if (now < nextLook_ || !Outside()) return false;
+  if (now < nextLook_ || !Doors::Showing(RenderingMode::Outside)) return false;
   nextLook_ = now + kLookEvery;
   Stop();
   const Vector3 at = bot_.HeroPosition();
@@ -131,7 +127,7 @@ BotGoal::Status DiscoverLandGoal::Walk(const Vector3& to, Phase next) {
 BotGoal::Status DiscoverLandGoal::Tick() {
   MaterialTaker* site = site_.get();
   Land* land = land_.get();
-  if (!land || !Outside()) {
+  if (!land || !Doors::Showing(RenderingMode::Outside)) {
     bot_.StopHero();
     return Status::Failed;
   }

@@ -25,10 +25,6 @@ Entrance* NearestEntrance(Bot& bot, RenderingMode mode) {
   return best;
 }
 
-bool Shows(RenderingMode mode) {
-  return RenderingManager::instance && RenderingManager::instance->renderingMode == mode;
-}
-
 }  // namespace
 
 bool DungeonVisitGoal::Wants(float now) {
@@ -52,7 +48,7 @@ BotGoal::Status DungeonVisitGoal::Tick() { return inside_ ? Inside() : ToDoor();
 
 BotGoal::Status DungeonVisitGoal::ToDoor() {
   Entrance* door = door_.get();
-  if (Shows(RenderingMode::Dungeons)) {
+  if (Doors::Showing(RenderingMode::Dungeons)) {
     bot_.StopHero();
     inside_ = true;
     bot_.RestartProgress();
@@ -68,7 +64,7 @@ BotGoal::Status DungeonVisitGoal::ToDoor() {
 }
 
 BotGoal::Status DungeonVisitGoal::Inside() {
-  if (!Shows(RenderingMode::Outside) && Time::time - started_ > kVisitLimit * 2.0f) {
+  if (!Doors::Showing(RenderingMode::Outside) && Time::time - started_ > kVisitLimit * 2.0f) {
     // Lost inside: stand still until something (a death, a door) brings the hero out.
     visited_ = true;
     bot_.StopHero();
