@@ -51,7 +51,7 @@ bool SanctuaryVisitGoal::Wants(float now) {
 }
 
 void SanctuaryVisitGoal::Start() {
-  onDoorstep_ = false;
+  onDoorstep_ = outside_ = false;
   started_ = Time::time;
   SetPhase(Phase::ToDoor);
   bot_.Print("walking to " + door_->entranceName + " to see the " + relic_);
@@ -129,9 +129,7 @@ BotGoal::Status SanctuaryVisitGoal::ToPedestal() {
 }
 
 BotGoal::Status SanctuaryVisitGoal::ToExit() {
-  if (!Doors::WalkOut(bot_)) return Status::Running;
-  Entrance* door = door_.get();
-  return !door || Doors::StepAside(bot_, *door) ? Status::Done : Status::Running;
+  return Doors::LeaveBy(bot_, door_.get(), outside_) ? Status::Done : Status::Running;
 }
 
 }  // namespace app

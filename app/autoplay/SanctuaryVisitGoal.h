@@ -50,6 +50,7 @@ class SanctuaryVisitGoal : public BotGoal {
   Bot& bot_;
   engine::Ref<Entrance> door_;
   bool onDoorstep_ = false;
+  bool outside_ = false;
   Phase phase_ = Phase::ToDoor;
   std::string relic_;
   engine::Vector3 pedestal_{0.0f};
