@@ -138,7 +138,6 @@ void DialogueSystem::Skip() {
 void DialogueSystem::EndDialogue(bool _enemy) {
   talking_ = false;
   animateText = false;
-  if (globePivot) world().tweens().Kill(globePivot->instanceId());
   ScaleGlobe(0.0f, kCloseTime, Ease::InBack);
   currentDialogueMessage = 0;
   ShowSkipButton(false);
