@@ -74,8 +74,7 @@ void QuestNPC::DialogueEnded() {
       if (self) self->SetTakerReady();
     });
   } else if (currentDialogue + 1 == static_cast<int>(dialogueSequences.size())) {
-    questCompleted = true;
-    if (store) store->SaveInt(Key(kCompletedSuffix), 1);
+    // QuestCompleted has already marked and stored the quest done before this closing talk.
     const Vector3 from = relicStartPos ? relicStartPos->position() : transform().position();
     if (ParticleFeelManager::instance) ParticleFeelManager::instance->ToPlayerPrize(from, reward, true);
     LevelManager* hub = LevelManager::instance;
