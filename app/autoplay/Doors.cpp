@@ -31,11 +31,11 @@ Entrance* Doors::NearestExit(Bot& bot) {
   return exit;
 }
 
-Entrance* Doors::NearestDoor(Bot& bot) {
+Entrance* Doors::NearestDoor(Bot& bot, std::optional<RenderingMode> into) {
   const Vector3 at = bot.HeroPosition();
   Entrance* door = nullptr;
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
-    if (e->interiorRenderingMode == RenderingMode::Outside) continue;
+    if (e->interiorRenderingMode == RenderingMode::Outside || (into && e->interiorRenderingMode != *into)) continue;
     if (!door || Bot::Flat(e->transform().position(), at) < Bot::Flat(door->transform().position(), at)) door = e;
   }
   return door;

@@ -1,6 +1,8 @@
 #pragma once
 // What the bot's goals ask about doors: which place the picture shows, and the way out of the
 // interior the hero stands in.
+#include <optional>
+
 #include "core/RenderingMode.h"
 #include "engine/math/Math.h"
 
@@ -28,8 +30,8 @@ class Doors {
   static bool LeaveBy(Bot& bot, const Entrance* door, bool& outside);
   // Outside: the door into a room whose doorstep the hero stands on, or null.
   static Entrance* DoorBeside(Bot& bot);
-  // Outside: the nearest door into a room, or null.
-  static Entrance* NearestDoor(Bot& bot);
+  // Outside: the nearest door into a room (into a room showing `into` when given), or null.
+  static Entrance* NearestDoor(Bot& bot, std::optional<RenderingMode> into = std::nullopt);
   // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
   static bool WalkOut(Bot& bot);
   // Where a walk into the door starts: a few steps out in front of it (the side its doorway

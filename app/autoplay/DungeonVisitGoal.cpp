@@ -12,24 +12,9 @@ using engine::Vector3;
 
 namespace app {
 
-namespace {
-
-// The nearest entrance whose far side shows `mode`.
-Entrance* NearestEntrance(Bot& bot, RenderingMode mode) {
-  const Vector3 at = bot.HeroPosition();
-  Entrance* best = nullptr;
-  for (Entrance* e : bot.world().FindAll<Entrance>()) {
-    if (e->interiorRenderingMode != mode) continue;
-    if (!best || Bot::Flat(e->transform().position(), at) < Bot::Flat(best->transform().position(), at)) best = e;
-  }
-  return best;
-}
-
-}  // namespace
-
 bool DungeonVisitGoal::Wants(float now) {
   if (visited_ || now < kVisitAt || !RenderingManager::instance) return false;
-  Entrance* door = NearestEntrance(bot_, RenderingMode::Dungeons);
+  Entrance* door = Doors::NearestDoor(bot_, RenderingMode::Dungeons);
   if (!door || !door->GetEntranceUnlocked()) {
     visited_ = true;  // nothing to visit (or shut): the bot keeps to the island
     return false;
