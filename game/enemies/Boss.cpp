@@ -60,8 +60,6 @@ void Boss::Update() {
   UpdateLife();
 }
 
-void Boss::FixedUpdate() { Enemy::FixedUpdate(); }
-
 void Boss::UpdateLife() {
   if (!alive) return;
   if (BossLifebar* bar = Bar()) bar->SetHP(hp, maxHp);
@@ -91,10 +89,6 @@ void Boss::OnTriggerEnter(engine::Collider& other) {
   Vector3 direction(0.0f);
   if (ReadWeaponHit(other, false, hitDamage, direction, knockback)) RecieveHit(hitDamage, direction, knockback);
 }
-
-void Boss::OnCollisionStay(const engine::Collision& collision) { Enemy::OnCollisionStay(collision); }
-
-void Boss::OnCollisionExit(const engine::Collision& collision) { Enemy::OnCollisionExit(collision); }
 
 void Boss::FastDeath() {
   // No check of `alive`: the hero's respawn ends the last fight whether or not it is still on.

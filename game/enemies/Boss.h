@@ -30,15 +30,12 @@ class Boss : public Enemy {
   void Start() override;
   void OnEnable() override;
   void Update() override;
-  void FixedUpdate() override;
   void OnDisable() override;
   void UpgradeDamageReceived(float amount) override;
   void Chase(bool on, bool sightDelay) override;
   void RecieveHit(float _damage, Vector3 hitDirection, float knockback) override;
   void Die() override;
   void OnTriggerEnter(engine::Collider& other) override;
-  void OnCollisionStay(const engine::Collision& collision) override;
-  void OnCollisionExit(const engine::Collision& collision) override;
 
   // ---- overridable, after the enemy's ----
   virtual void UpdateLife();
