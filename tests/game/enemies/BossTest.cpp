@@ -215,8 +215,12 @@ TEST(KnightBossEnemy, MovesBetweenItsStatesAsTheTableSays) {
     Knight(a).state = c.from;
     c.event(a);
     EXPECT_EQ(Knight(a).state, c.to);
-    if (*c.pending) EXPECT_TRUE(Knight(a).IsInvoking(c.pending));
-    if (c.to == KnightBossStates::Dead) EXPECT_FALSE(Knight(a).IsInvoking("Tired")) << "no pending pattern";
+    if (*c.pending) {
+      EXPECT_TRUE(Knight(a).IsInvoking(c.pending));
+    }
+    if (c.to == KnightBossStates::Dead) {
+      EXPECT_FALSE(Knight(a).IsInvoking("Tired")) << "no pending pattern";
+    }
   }
 }
 

@@ -119,7 +119,9 @@ TEST(Challenge, WavesArriveOneOrTwoAtATimeInOrderThenEachStepOpensItsDoorAndPoin
   const int first = r.Alive();
   EXPECT_TRUE(first == 1 || first == 2);
   EXPECT_TRUE(r.Foe(1).alive) << "taken in list order";
-  if (first == 1) EXPECT_FALSE(r.Foe(2).alive);
+  if (first == 1) {
+    EXPECT_FALSE(r.Foe(2).alive);
+  }
   EXPECT_FALSE(r.Foe(3).alive);
 
   r.Foe(1).Die();
