@@ -34,6 +34,7 @@ int IdlerBuilding::BatchFor(int left) {
 
 void IdlerBuilding::Unlock(bool _firstTime) {
   Building::Unlock(_firstTime);
+  ShowMaterial();
   int amount = 0;
   if (_firstTime) {
     amount = kFirstUnlockAmount;
@@ -81,6 +82,9 @@ Routine IdlerBuilding::WaitAndGenerate() {
 
 void IdlerBuilding::UpdateText() {
   if (tmp) tmp->text = std::to_string(currentAmount) + "/" + std::to_string(storageCapacity);
+}
+
+void IdlerBuilding::ShowMaterial() {
   if (!material) return;
   if (iconRend) iconRend->sprite = material->sprite;
   for (auto& holder : meshes)

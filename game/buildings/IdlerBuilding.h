@@ -54,6 +54,8 @@ class IdlerBuilding : public Building {
  private:
   Routine WaitAndGenerate();
   Routine Pour(int amount);
+  // The produced material's icon and flying pieces; it does not change while the game runs.
+  void ShowMaterial();
   std::string AmountKey() const { return kAmountKey + id; }
   std::string TimeKey() const { return kLastGenTimeKey + id; }
 
