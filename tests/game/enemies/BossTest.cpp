@@ -47,6 +47,17 @@ SlimeBossEnemy& Slime(BossArena& a) { return *static_cast<SlimeBossEnemy*>(a.ene
 KnightBossEnemy& Knight(BossArena& a) { return *static_cast<KnightBossEnemy*>(a.enemy); }
 ShroomBossEnemy& Shroom(BossArena& a) { return *static_cast<ShroomBossEnemy*>(a.enemy); }
 
+// Wakes the boss through its `wakeClip` seconds of wake-up clip, then sets it attacking and lets
+// its attack clip run for `attackTime` seconds.
+template <class B, class States>
+void RunAttackClip(BossArena& a, B& boss, States attack, float wakeClip, float attackTime) {
+  a.Wake();
+  a.tw.Advance(wakeClip);
+  boss.state = attack;
+  boss.anim->SetTrigger("Attack");
+  a.tw.Advance(attackTime);
+}
+
 int Xp() { return ExperienceBar::instance->experienceGained + ExperienceBar::instance->currentExperience; }
 
 const char* kSlime = "prefabs/SlimeBoss";
@@ -157,11 +168,7 @@ TEST(SlimeBossEnemy, HopsThreeTimesThroughItsClipLandingWithAStompThenGoesTired)
 TEST(SlimeBossEnemy, TheVolleyFiresEveryProjectileAlongItsOwnDirectionFromTheAttackClip) {
   BossArena a(kSlime, "SlimeBossEnemy", "\"patternCounterLimit\": 100");
   auto& boss = Slime(a);
-  a.Wake();
-  a.tw.Advance(1.3f);
-  boss.state = SlimeBossStates::Attack;
-  boss.anim->SetTrigger("Attack");
-  a.tw.Advance(0.8f);
+  RunAttackClip(a, boss, SlimeBossStates::Attack, 1.3f, 0.8f);
   int flying = 0;
   Vector3 sum(0.0f);
   for (const Ref<Projectile>& p : boss.projectiles) {
@@ -259,11 +266,7 @@ TEST(KnightBossEnemy, TheLeapLiftsTheModelAndLandsThroughTheClipTheSpinWhirlsAnd
   {
     BossArena a(kKnight, "KnightBossEnemy", "\"patternCounterLimit\": 100");
     auto& boss = Knight(a);
-    a.Wake();
-    a.tw.Advance(1.5f);
-    boss.state = KnightBossStates::Attack;
-    boss.anim->SetTrigger("Attack");
-    a.tw.Advance(0.6f);
+    RunAttackClip(a, boss, KnightBossStates::Attack, 1.5f, 0.6f);
     ASSERT_TRUE(boss.spinning) << "the attack clip started the spin";
     a.tw.Step(2);
     EXPECT_NEAR(a.Body().angularVelocity().y, KnightBossEnemy::kSpinRate, 0.2f) << "past the default cap";
