@@ -1,9 +1,8 @@
 #include "app/autoplay/CollectGeneratorGoal.h"
 
-#include <limits>
-
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/GroundPath.h"
+#include "app/autoplay/Nearest.h"
 #include "buildings/IdlerBuilding.h"
 #include "buildings/MaterialTaker.h"
 #include "core/GameMaterial.h"
@@ -21,17 +20,7 @@ bool CollectGeneratorGoal::Worth(const IdlerBuilding& building) const {
 }
 
 bool CollectGeneratorGoal::Wants(float) {
-  IdlerBuilding* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  const Vector3 at = bot_.HeroPosition();
-  for (IdlerBuilding* building : bot_.world().FindAll<IdlerBuilding>()) {
-    if (!Worth(*building)) continue;
-    const float d = Bot::Flat(building->transform().position(), at);
-    if (d < bestD) {
-      bestD = d;
-      best = building;
-    }
-  }
+  IdlerBuilding* best = Nearest<IdlerBuilding>(bot_, [this](IdlerBuilding& building) { return Worth(building); });
   if (best) building_ = *best;
   return best != nullptr;
 }

@@ -1,10 +1,10 @@
 #include "app/autoplay/FightCampsGoal.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Nearest.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
 #include "player/LifeManager.h"
@@ -41,18 +41,7 @@ void FightCampsGoal::SetPhase(Phase phase) {
 BotGoal::Status FightCampsGoal::Tick() { return phase_ == Phase::Fight ? Fight() : Retreat(); }
 
 Enemy* FightCampsGoal::NearestEnemy() const {
-  Enemy* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  const Vector3 at = bot_.HeroPosition();
-  for (Enemy* e : bot_.world().FindAll<Enemy>()) {
-    if (!e->IsAlive() || bot_.Shunned(e)) continue;
-    const float d = Bot::Flat(e->transform().position(), at);
-    if (d < bestD) {
-      bestD = d;
-      best = e;
-    }
-  }
-  return best;
+  return Nearest<Enemy>(bot_, [this](Enemy& e) { return e.IsAlive() && !bot_.Shunned(&e); });
 }
 
 BotGoal::Status FightCampsGoal::Fight() {

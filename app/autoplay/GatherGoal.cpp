@@ -9,6 +9,7 @@
 #include "app/autoplay/DiscoverLandGoal.h"
 #include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
+#include "app/autoplay/Nearest.h"
 #include "buildings/Entrance.h"
 #include "buildings/FarmableMaterial.h"
 #include "buildings/InteractableObject.h"
@@ -157,22 +158,13 @@ bool GatherGoal::CanStrike(const FarmableMaterial& node) const {
 }
 
 FarmableMaterial* GatherGoal::NearestNode(const GameMaterial* material) const {
-  FarmableMaterial* best = nullptr;
-  float bestDistance = std::numeric_limits<float>::max();
   const Vector3 at = bot_.HeroPosition();
-  for (FarmableMaterial* node : bot_.world().FindAll<FarmableMaterial>()) {
-    if (!Alive(*node) || bot_.Shunned(node) || !CanStrike(*node)) continue;
+  return Nearest<FarmableMaterial>(bot_, [&](FarmableMaterial& node) {
+    if (!Alive(node) || bot_.Shunned(&node) || !CanStrike(node)) return false;
     // A node on a land still under the sea is out of reach.
-    if (std::abs(node->transform().position().y - at.y) > GroundPath::kSameFloor) continue;
-    const ItemDrawFeel* yield = YieldOf(*node);
-    if (material && yield->material != material) continue;
-    const float d = Bot::Flat(node->transform().position(), at);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = node;
-    }
-  }
-  return best;
+    if (std::abs(node.transform().position().y - at.y) > GroundPath::kSameFloor) return false;
+    return !material || YieldOf(node)->material == material;
+  });
 }
 
 // ---- acting ----

@@ -1,9 +1,8 @@
 #include "app/autoplay/LootPileGoal.h"
 
-#include <limits>
-
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/GroundPath.h"
+#include "app/autoplay/Nearest.h"
 #include "core/GameMaterial.h"
 #include "core/RenderingManager.h"
 #include "engine/core/World.h"
@@ -27,16 +26,7 @@ bool Outside() {
 
 bool LootPileGoal::Wants(float now) {
   if (now < nextVideo_ || !Outside() || AdvertShowing()) return false;
-  RVMapLoot* best = nullptr;
-  float bestD = kReach;
-  const Vector3 at = bot_.HeroPosition();
-  for (RVMapLoot* pile : bot_.world().FindAll<RVMapLoot>()) {
-    const float d = Bot::Flat(pile->transform().position(), at);
-    if (d < bestD && Worth(*pile)) {
-      bestD = d;
-      best = pile;
-    }
-  }
+  RVMapLoot* best = Nearest<RVMapLoot>(bot_, [this](RVMapLoot& pile) { return Worth(pile); }, kReach);
   pile_ = best;
   return best != nullptr;
 }

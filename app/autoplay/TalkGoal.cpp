@@ -1,9 +1,8 @@
 #include "app/autoplay/TalkGoal.h"
 
-#include <limits>
-
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/GroundPath.h"
+#include "app/autoplay/Nearest.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "engine/core/World.h"
@@ -37,17 +36,9 @@ std::set<std::string> TalkGoal::RelicsInPlace() {
 bool TalkGoal::Wants(float) {
   npc_.reset();
   if (Talking()) return true;
-  NPC* best = nullptr;
-  float bestD = std::numeric_limits<float>::max();
-  const Vector3 at = bot_.HeroPosition();
-  for (NPC* npc : bot_.world().FindAll<NPC>()) {
-    if (!npc->CanTalk() || bot_.Shunned(npc) || !GroundPath::Walkable(bot_, npc->transform().position())) continue;
-    const float d = Bot::Flat(npc->transform().position(), at);
-    if (d < bestD) {
-      bestD = d;
-      best = npc;
-    }
-  }
+  NPC* best = Nearest<NPC>(bot_, [this](NPC& npc) {
+    return npc.CanTalk() && !bot_.Shunned(&npc) && GroundPath::Walkable(bot_, npc.transform().position());
+  });
   if (best) npc_ = *best;
   return best != nullptr;
 }
