@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -185,10 +186,48 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher, float touchDista
   SortAndMerge();
 }
 
-void ContactTracker::SortAndMerge() {
+// Puts order_ in (lo, hi) order; touches with equal keys keep Bullet's order. A comparison sort
+// of a few hundred pairs spends most of its time in mispredicted branches, so while both ids
+// of every pair fit, each key is packed into one number (offsets from the smallest ids) and the
+// numbers are sorted byte by byte.
+void ContactTracker::SortKeys() {
+  const size_t n = touches_.size();
   order_.clear();
-  for (size_t i = 0; i < touches_.size(); ++i) order_.push_back({touches_[i].lo, touches_[i].hi, static_cast<uint32_t>(i)});
-  std::sort(order_.begin(), order_.end(), [](const Key& x, const Key& y) { return KeyLess(x.lo, x.hi, y.lo, y.hi); });
+  if (n == 0) return;
+  uint64_t minLo = touches_[0].lo, maxLo = minLo, minHi = touches_[0].hi, maxHi = minHi;
+  for (const Touch& t : touches_) {
+    minLo = std::min(minLo, t.lo);
+    maxLo = std::max(maxLo, t.lo);
+    minHi = std::min(minHi, t.hi);
+    maxHi = std::max(maxHi, t.hi);
+  }
+  const int hiBits = std::bit_width(maxHi - minHi);
+  const int bits = std::bit_width(maxLo - minLo) + hiBits;
+  if (bits > 64) {
+    for (size_t i = 0; i < n; ++i) order_.push_back({touches_[i].lo, touches_[i].hi, static_cast<uint32_t>(i)});
+    std::stable_sort(order_.begin(), order_.end(), [](const Key& x, const Key& y) { return KeyLess(x.lo, x.hi, y.lo, y.hi); });
+    return;
+  }
+  packed_.resize(n);
+  spare_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t hi = touches_[i].hi - minHi;
+    const uint64_t lo = touches_[i].lo - minLo;
+    packed_[i] = {hiBits == 64 ? hi : (lo << hiBits) | hi, static_cast<uint32_t>(i)};
+  }
+  // Least significant byte first; each pass keeps the order of the one before for equal bytes.
+  for (int shift = 0; shift < bits; shift += 8) {
+    uint32_t start[257] = {};
+    for (const Packed& p : packed_) ++start[((p.key >> shift) & 0xff) + 1];
+    for (int b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (const Packed& p : packed_) spare_[start[(p.key >> shift) & 0xff]++] = p;
+    packed_.swap(spare_);
+  }
+  for (const Packed& p : packed_) order_.push_back({touches_[p.touch].lo, touches_[p.touch].hi, p.touch});
+}
+
+void ContactTracker::SortAndMerge() {
+  SortKeys();
   // Two manifolds for one pair of colliders: join their points into one run.
   size_t w = 0;
   for (size_t r = 0; r < order_.size(); ++r) {

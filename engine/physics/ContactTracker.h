@@ -54,8 +54,16 @@ class ContactTracker {
     uint64_t lo, hi;
     uint32_t touch;
   };
+  // A touch's key packed into one number, for sorting.
+  struct Packed {
+    uint64_t key;
+    uint32_t touch;
+  };
+  void SortKeys();
+
   std::vector<Touch> touches_;  // in Bullet's order
   std::vector<Key> order_;      // touches_ by pair, duplicates merged
+  std::vector<Packed> packed_, spare_;
   std::vector<ContactPoint> points_;
   std::vector<ContactPoint> flipped_;
   std::vector<Pair> pairs_, next_, ended_;

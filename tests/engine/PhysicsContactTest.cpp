@@ -158,6 +158,70 @@ TEST_F(PhysicsContactTest, SolidContactPointsFaceTheReceiver) {
   EXPECT_NEAR(ground.GetComponent<ContactProbe>()->lastNormal.y, -1.0f, 1e-3f);
 }
 
+// Many pairs in one step reach their hooks ordered by their colliders (the older collider of
+// each pair first, then its partner), however Bullet happens to list them: a run is then the
+// same run for a seed whatever the broadphase does.
+TEST_F(PhysicsContactTest, PairsOfAStepAreDeliveredInTheOrderOfTheirColliders) {
+  // Two slabs, created among the balls, each ball over one of them.
+  std::vector<SceneObject*> balls;
+  std::vector<Collider*> colliderOf;
+  SceneObject* slabs[2] = {nullptr, nullptr};
+  for (int i = 0; i < 10; ++i) {
+    if (i == 0 || i == 5) {
+      SceneObject& g = Object("g" + std::to_string(i / 5), {i == 0 ? -20.0f : 20.0f, -0.5f, 0});
+      Box(g, {10, 1, 10});
+      slabs[i / 5] = &g;
+    }
+    const float x = (i % 2 ? -20.0f : 20.0f) + static_cast<float>((i * 7) % 9) - 4.0f;
+    SceneObject& b = Object("b" + std::to_string(i), {x, 0.5f, static_cast<float>((i * 3) % 7) - 3.0f});
+    b.AddComponent<SphereCollider>().radius = 0.5f;
+    Body(b);
+    balls.push_back(&b);
+  }
+  // What the ordering rule expects for the pairs of `touching` balls, each with its slab.
+  auto expected = [&](const std::vector<int>& touching, const char* hook) {
+    struct Pair {
+      uint64_t lo, hi;
+      std::string first, second;
+    };
+    std::vector<Pair> pairs;
+    for (int i : touching) {
+      SceneObject& slab = *slabs[i % 2 ? 0 : 1];
+      const uint64_t s = slab.GetComponent<Collider>()->instanceId(), b = balls[i]->GetComponent<Collider>()->instanceId();
+      const std::string sn = slab.name(), bn = balls[i]->name();
+      pairs.push_back(s < b ? Pair{s, b, sn, bn} : Pair{b, s, bn, sn});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi); });
+    Journal j;
+    for (const Pair& p : pairs) {
+      j.push_back(p.first + "." + hook + "(" + p.second + ")");
+      j.push_back(p.second + "." + hook + "(" + p.first + ")");
+    }
+    return j;
+  };
+  const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+  Step();
+  EXPECT_EQ(Take(), expected(all, "CollisionEnter"));
+  Step();
+  EXPECT_EQ(Take(), expected(all, "CollisionStay"));
+  // Lift every third ball away: its exit takes its place among the stays.
+  for (int i : {0, 3, 6, 9}) {
+    balls[static_cast<size_t>(i)]->GetComponent<RigidBody>()->useGravity = false;
+    balls[static_cast<size_t>(i)]->transform().setPosition({0, 50.0f + static_cast<float>(i) * 3.0f, 0});
+  }
+  Step();
+  Journal mixed = expected(all, "CollisionStay");
+  for (int i : {0, 3, 6, 9}) {
+    const std::string b = "b" + std::to_string(i), g = i % 2 ? "g0" : "g1";
+    std::replace(mixed.begin(), mixed.end(), b + ".CollisionStay(" + g + ")", b + ".CollisionExit(" + g + ")");
+    std::replace(mixed.begin(), mixed.end(), g + ".CollisionStay(" + b + ")", g + ".CollisionExit(" + b + ")");
+  }
+  EXPECT_EQ(Take(), mixed);
+  Step();
+  EXPECT_EQ(Take(), expected({1, 2, 4, 5, 7, 8}, "CollisionStay"));
+}
+
 TEST_F(PhysicsContactTest, MovingBodyEntersAndLeavesAStaticTriggerOnce) {
   SceneObject& zone = Object("zone", {0, 0, 0});
   Box(zone, {1, 1, 1}, true);
