@@ -60,6 +60,8 @@ bool Animator::Bind() {
   values_.clear();
   layers_.clear();
   curveTargets_.clear();
+  lastParameter_.clear();
+  lastParameterIndex_ = -1;
   if (!controller) return false;
   if (!controller->EnsureLinked()) {
     Warn("unusable|" + KeyOf(controller),
@@ -107,7 +109,7 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type, con
          "Animator on '" + sceneObject().name() + "' has no usable controller; " + use + "('" + name + "') ignored");
     return -1;
   }
-  const int index = bound_->FindParameter(name);
+  const int index = FindParameter(name);
   const auto where = [&] {
     return "Animator on '" + sceneObject().name() + "' (controller '" + bound_->name() + "'): ";
   };
@@ -122,6 +124,14 @@ int Animator::Parameter(const std::string& name, AnimatorParameterType type, con
     return -1;
   }
   return index;
+}
+
+int Animator::FindParameter(const std::string& name) {
+  if (lastParameterIndex_ < 0 || name != lastParameter_) {
+    lastParameterIndex_ = bound_->FindParameter(name);
+    lastParameter_ = name;
+  }
+  return lastParameterIndex_;
 }
 
 void Animator::SetTrigger(const std::string& name) {
@@ -300,6 +310,16 @@ int Animator::AnimatedIndex(const AnimatorCurve& curve) {
   return index;
 }
 
+const std::vector<int>& Animator::CurveTargets(size_t layer, const AnimatorState& s) {
+  LayerPlayback& lp = layers_[layer];
+  if (lp.curvesState != lp.state) {
+    lp.curveTargets.clear();
+    for (const AnimatorCurve& c : s.clip.curves) lp.curveTargets.push_back(AnimatedIndex(c));
+    lp.curvesState = lp.state;
+  }
+  return lp.curveTargets;
+}
+
 void Animator::ApplyCurves() {
   for (AnimatedProperty& a : animated_) a.touched = false;
   for (size_t layer = 0; layer < layers_.size(); ++layer) {
@@ -307,8 +327,10 @@ void Animator::ApplyCurves() {
     if (!s.hasClip() || s.clip.curves.empty()) continue;
     const double length = s.clip.length;
     const double at = s.clip.loop ? std::fmod(layers_[layer].time, length) : std::min(layers_[layer].time, length);
-    for (const AnimatorCurve& c : s.clip.curves) {
-      const int index = AnimatedIndex(c);
+    const std::vector<int>& targets = CurveTargets(layer, s);
+    for (size_t k = 0; k < s.clip.curves.size(); ++k) {
+      const AnimatorCurve& c = s.clip.curves[k];
+      const int index = targets[k];
       if (index < 0) continue;
       AnimatedProperty& a = animated_[static_cast<size_t>(index)];
       if (!a.object) continue;

@@ -78,6 +78,10 @@ class Animator : public Component {
     float weight = 1.0f;
     bool entryEventsDue = false;
     uint32_t epoch = 0;  // new on every state change, so events stop when a receiver switches
+    // What each curve of `curvesState` moves (indices into animated_), looked up once per
+    // state the layer enters rather than once per curve and frame.
+    int curvesState = -1;
+    std::vector<int> curveTargets;
   };
 
   bool Bind();  // (re)builds the playback for the current controller; false without one
@@ -108,7 +112,9 @@ class Animator : public Component {
     bool moved = false;    // away from rest
   };
   void ApplyCurves();
+  const std::vector<int>& CurveTargets(size_t layer, const AnimatorState& s);
   int AnimatedIndex(const AnimatorCurve& curve);
+  int FindParameter(const std::string& name);
 
   const AnimatorController* bound_ = nullptr;
   std::vector<AnimatedProperty> animated_;
@@ -116,6 +122,9 @@ class Animator : public Component {
   std::vector<ParameterValue> values_;
   std::vector<LayerPlayback> layers_;
   uint32_t epochs_ = 0;
+  // The parameter last looked up: scripts set the same one (a walk speed) step after step.
+  std::string lastParameter_;
+  int lastParameterIndex_ = -1;
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ constexpr const char* kHeroController = R"({"type": "AnimatorController",
     {"name": "Base", "defaultState": "Idle",
      "states": [
        {"name": "Idle", "clip": {"name": "idle", "length": 1, "loop": true}},
-       {"name": "Run", "clip": {"name": "run", "length": 0.5, "loop": true},
+       {"name": "Run", "clip": {"name": "run", "length": 0.5, "loop": true, "curves": [
+          {"path": "Model", "property": "localPosition", "keys": [{"time": 0, "value": [0, 1, 0]}]}]},
         "events": [{"time": 0.25, "function": "Footstep", "arg": "right"},
                    {"time": 0, "function": "Footstep", "arg": "left"}]},
        {"name": "Fail", "clip": {"name": "fail", "length": 0.5, "curves": [
@@ -344,6 +345,27 @@ TEST_F(AnimatorTest, ClipCurvesMoveTheModelWhileTheStatePlaysAndPutItBackAfter) 
   EXPECT_TRUE(anim->IsInState(0, "Idle"));
   EXPECT_NEAR(model->localEulerAngles().x, 0.0f, 0.01f) << "no state moves it, so it is back at rest";
   EXPECT_TRUE(tw->log().Contains(LogType::Warning, "no child 'Model/Nowhere'")) << "a wrong path warns";
+}
+
+// Each state moves its own properties, however often the layer goes back and forth: running
+// lifts the model, the flinch turns it, and whichever is not playing is at rest.
+TEST_F(AnimatorTest, EachStateMovesItsOwnCurvesAcrossStateChanges) {
+  Transform* model = anim->transform().Find("Model");
+  ASSERT_NE(model, nullptr);
+  anim->SetFloat("velocity", 1.0f);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Frames(2);
+    ASSERT_TRUE(anim->IsInState(0, "Run"));
+    EXPECT_NEAR(model->localPosition().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(model->localEulerAngles().x, 0.0f, 0.01f);
+    anim->SetTrigger("fail");
+    Frames(15);
+    ASSERT_TRUE(anim->IsInState(0, "Fail"));
+    EXPECT_NEAR(model->localPosition().y, 0.0f, 1e-5f) << "the run's lift is put back";
+    EXPECT_GT(model->localEulerAngles().x, 20.0f);
+    Frames(20);  // the flinch ends; back to idle, and on to running
+  }
 }
 
 TEST(AnimatorCurves, KeysAreHeldOutsideAndBlendedLinearlyBetween) {
