@@ -62,8 +62,13 @@ void BuildingInfo::LateUpdate() { FaceTheCamera(); }
 // authored; a building or person turned any other way would show it askew, from behind or
 // edge-on. It turns back whenever what carries it turns.
 void BuildingInfo::FaceTheCamera() {
+  Transform& t = transform();
+  if (t.version() == facedVersion_) return;
   const Quaternion facing = engine::math::Euler(tilt_, 0.0f, 0.0f);
-  if (std::abs(glm::dot(transform().rotation(), facing)) < 0.999999f) transform().setRotation(facing);
+  if (std::abs(glm::dot(t.rotation(), facing)) < 0.999999f)
+    t.setRotation(facing);  // looked at again next frame
+  else
+    facedVersion_ = t.version();
 }
 
 Vector2 BuildingInfo::BackgroundSize() const {

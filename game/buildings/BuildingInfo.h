@@ -91,4 +91,7 @@ class BuildingInfo : public Behaviour {
 
   // How far the panel leans back towards the camera, in degrees, as it was authored.
   float tilt_ = 0.0f;
+  // The transform's version when the panel was last found facing the camera: until anything
+  // above it moves, it still does.
+  uint64_t facedVersion_ = 0;
 };

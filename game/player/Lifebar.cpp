@@ -16,9 +16,14 @@ void Lifebar::Start() {
 
 void Lifebar::Update() {
   if (!activated) return;
-  transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+  // Setting the same pose again would only mark the bar moved for everything that watches it.
+  if (transform().version() != uprightVersion_) {
+    transform().setRotation(Quaternion(1.0f, 0.0f, 0.0f, 0.0f));
+    uprightVersion_ = transform().version();
+  }
   if (!fill) return;
   const Vector3 at = fill->localPosition();
+  if (at.x == value && refVel == Vector3(0.0f)) return;  // settled: the damp would return `at`
   fill->setLocalPosition(engine::SmoothDamp(at, Vector3(value, at.y, at.z), refVel, kFillSmoothTime));
 }
 

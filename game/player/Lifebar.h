@@ -23,4 +23,9 @@ class Lifebar : public Behaviour {
   void SetHP(float _value, float _max);
   void Show(bool _on);
   void Activate(bool _on);
+
+ private:
+  // The transform's version right after the bar was last turned upright: until anything above
+  // it moves, it still is.
+  uint64_t uprightVersion_ = 0;
 };

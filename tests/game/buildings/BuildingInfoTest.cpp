@@ -45,6 +45,19 @@ TEST(BuildingInfoTest, RowsAndBackgroundFollowTheNeedsAndAMetNeedClosesUp) {
   EXPECT_NEAR(g.object("hut-panel-pivot").transform().localScale().x, 0.0f, 1e-4f);
 }
 
+// However often what carries the panel turns, it turns back to face the camera.
+TEST(BuildingInfoTest, ThePanelFacesTheCameraAfterEveryTurnOfItsStation) {
+  Game g({Panelled({{0, {{"Wood", 5}}}}, false)});
+  const Transform& panel = g.panel("hut").transform();
+  g.tw.Advance(0.1f);
+  const Quaternion facing = panel.rotation();
+  for (float yaw : {90.0f, 200.0f, 200.0f, 15.0f}) {
+    g.object("hut-taker").transform().setEulerAngles(Vector3(0.0f, yaw, 0.0f));
+    g.tw.Advance(0.05f);
+    EXPECT_GT(std::abs(glm::dot(panel.rotation(), facing)), 0.99999f) << yaw;
+  }
+}
+
 TEST(BuildingInfoTest, LevelTextShowsOnlyBelowTheLevelAsked) {
   Game g({Panelled({{0, {{"Wood", 5}}}}, false)});
   BuildingInfo& panel = g.panel("hut");

@@ -199,4 +199,13 @@ TEST(Lifebar, TheFillFollowsHealthLinearlyAndTheBarKeepsItsOrientation) {
   EXPECT_NEAR(bar.transform().localScale().x, 1.0f, 1e-4f);
   EXPECT_NEAR(bar.transform().eulerAngles().y, 0.0f, 1e-3f) << "the bar does not turn with the hero";
   EXPECT_NEAR(s.tw->Find("Fill", true)->transform().localPosition().x, -6.47f + 0.7f * 4.33f, 0.05f);
+
+  // Settled, it still answers a turn of the hero and a new health.
+  ASSERT_TRUE(bar.activated);
+  s.f.hero->transform().setEulerAngles(Vector3(0.0f, 200.0f, 0.0f));
+  bar.SetHP(20.0f, 100.0f);
+  s.tw.Advance(0.05f);
+  EXPECT_NEAR(bar.transform().eulerAngles().y, 0.0f, 1e-3f);
+  s.tw.Advance(0.5f);
+  EXPECT_NEAR(s.tw->Find("Fill", true)->transform().localPosition().x, bar.value, 0.01f);
 }
