@@ -1,7 +1,10 @@
 #include "app/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "app/ViewFrustum.h"
 #include "engine/core/SceneObject.h"
@@ -46,13 +49,15 @@ float FogVisibility(vec3 world) {
 }
 )";
 
+// Every mesh is drawn instanced: one draw call takes all copies of the same triangles shaded
+// alike, and each copy brings its own placement (GlRenderer::Instance, from location 3 on).
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform mat4 uShadowLookup;
 uniform float uShadowOffset;  // world distance the look-up point moves out along the normal
 out vec3 vWorld;
@@ -60,9 +65,9 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vShadow;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
   // Looking the shadow up a little off the surface keeps it from shadowing itself.
   vec3 n = length(vNormal) > 0.0 ? normalize(vNormal) : vec3(0.0);
@@ -280,6 +285,37 @@ struct GlRenderer::DrawItem {
   int sortingOrder = 0;
 };
 
+// What the shaders read per copy of a mesh: where it stands. The depth shader of the shadow
+// map reads the model matrix at the same locations.
+struct GlRenderer::Instance {
+  Matrix4 model{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+};
+
+namespace {
+
+constexpr GLuint kModelAttribute = 3;   // four columns
+constexpr GLuint kNormalAttribute = 7;  // three columns
+constexpr GLuint kInstanceAttributeEnd = 10;
+
+// What items must share to be drawn by one call: the triangles, and unless only depth is
+// drawn, the winding and every shading value. Floats are kept by their bits, so that equal
+// means drawn alike.
+struct BatchKey {
+  const void* mesh = nullptr;
+  std::array<uint32_t, 13> bits{};
+  bool operator==(const BatchKey&) const = default;
+};
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const {
+    size_t h = std::hash<const void*>()(k.mesh);
+    for (uint32_t v : k.bits) h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+  }
+};
+
+}  // namespace
+
 struct GlRenderer::FrameLighting {
   Vector3 direction{0.0f, 1.0f, 0.0f};
   Vector3 color{0.0f};
@@ -307,6 +343,7 @@ bool GlRenderer::Init(std::string* error) {
   // Without a shadow map the world still draws, only without shadows.
   shadowsReady_ = shadowMap_.Init(nullptr);
   glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
   glBindVertexArray(colorVao_);
@@ -333,7 +370,8 @@ void GlRenderer::Shutdown() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (colorVao_) glDeleteVertexArrays(1, &colorVao_);
   if (colorVbo_) glDeleteBuffers(1, &colorVbo_);
-  emptyVao_ = colorVao_ = colorVbo_ = 0;
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  emptyVao_ = colorVao_ = colorVbo_ = instanceVbo_ = 0;
   ready_ = false;
 }
 
@@ -430,11 +468,11 @@ void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, co
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  DrawMeshes(opaque, viewProj, eye, light);
+  DrawMeshes(opaque, true, viewProj, eye, light);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawMeshes(transparent, viewProj, eye, light);
+  DrawMeshes(transparent, false, viewProj, eye, light);
   DrawRibbons(rs, camera, viewProj);
   DrawParticles(rs, camera, viewProj);
   DrawFaded(faded, viewProj, eye, light);
@@ -443,17 +481,17 @@ void GlRenderer::DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, co
 }
 
 void GlRenderer::DrawShadowCasters(const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& faded) {
-  shadowMap_.Begin();
-  GlProgram& program = shadowMap_.program();
+  passItems_.clear();
   for (const std::vector<DrawItem>* list : {&opaque, &faded})
     for (const DrawItem& item : *list) {
       // Half dissolved and more, a thing no longer blocks the sun.
       if (!item.castShadows || item.shading.dissolve >= 0.5f || !shadowMap_.Covers(item.bounds)) continue;
-      program.Set("uModel", item.model);
-      glBindVertexArray(item.mesh->vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+      passItems_.push_back(&item);
     }
+  shadowMap_.Begin();
+  // Depth alone: the order does not matter, and both sides of every caster go in.
+  MakeBatches(passItems_, true, true);
+  for (const Batch& batch : batches_) DrawBatch(batch);
   shadowMap_.End();
 }
 
@@ -463,7 +501,7 @@ void GlRenderer::DrawFaded(const std::vector<DrawItem>& faded, const Matrix4& vi
   // (the hero, a building's panel) is not hidden by it.
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  DrawMeshes(faded, viewProj, eye, light);
+  DrawMeshes(faded, false, viewProj, eye, light);
 }
 
 void GlRenderer::DrawSky(const Matrix4& viewProj) {
@@ -508,12 +546,13 @@ void GlRenderer::CollectMeshes(engine::RenderSystem& rs, const engine::Camera& c
     }
     const engine::MeshData& data = mr->mesh->data();
     if (data.indices.empty()) continue;
-    GpuMesh* gpu = Upload(*mr->mesh);
-    if (!gpu) continue;
     const Matrix4& model = mr->transform().localToWorldMatrix();
     const glm::mat3 linear(model);
     const float det = glm::determinant(linear);
-    if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;  // squashed flat: nothing to see
+    // Squashed flat (a mark or a bar scaled to nothing while hidden): nothing to see or upload.
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
+    GpuMesh* gpu = Upload(*mr->mesh);
+    if (!gpu) continue;
     DrawItem base;
     base.mesh = gpu;
     base.model = model;
@@ -566,8 +605,68 @@ void GlRenderer::SetFog(GlProgram& program, const Vector3& eye) {
   program.Set("uEye", eye);
 }
 
-void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& viewProj, const Vector3& eye,
-                            const FrameLighting& light) {
+void GlRenderer::MakeBatches(const std::vector<const DrawItem*>& items, bool regroup, bool depthOnly) {
+  batches_.clear();
+  instances_.clear();
+  auto keyOf = [depthOnly](const DrawItem& item) {
+    BatchKey k;
+    k.mesh = item.mesh;
+    k.bits[0] = item.firstIndex;
+    k.bits[1] = item.indexCount;
+    if (depthOnly) return k;
+    const Shading& s = item.shading;
+    k.bits[2] = (item.mirrored ? 1u : 0u) | (s.unlit ? 2u : 0u) | (item.receiveShadows ? 4u : 0u);
+    const float values[] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a, s.emission.x, s.emission.y,
+                            s.emission.z, s.cutoff, s.dissolve, item.fade};
+    for (size_t i = 0; i < std::size(values); ++i) k.bits[3 + i] = std::bit_cast<uint32_t>(values[i]);
+    return k;
+  };
+  auto add = [&](const DrawItem& item) {
+    if (batches_.empty() || !(keyOf(*batches_.back().item) == keyOf(item)))
+      batches_.push_back({&item, instances_.size(), 0});
+    ++batches_.back().count;
+    instances_.push_back({item.model, item.normalMatrix});
+  };
+  if (regroup) {
+    // Every item joins the group of the first one drawn alike; groups keep the order in which
+    // they first appear, so a frame draws the same way every time.
+    std::unordered_map<BatchKey, uint32_t, BatchKeyHash> groupOf;
+    std::vector<std::pair<uint32_t, uint32_t>> order;  // group, item
+    order.reserve(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) {
+      const auto [at, fresh] = groupOf.try_emplace(keyOf(*items[i]), static_cast<uint32_t>(groupOf.size()));
+      order.emplace_back(at->second, i);
+    }
+    std::sort(order.begin(), order.end());
+    for (const auto& [group, i] : order) add(*items[i]);
+  } else {
+    for (const DrawItem* item : items) add(*item);
+  }
+  // Stays bound for DrawBatch's attribute pointers.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+}
+
+void GlRenderer::DrawBatch(const Batch& batch) {
+  const DrawItem& item = *batch.item;
+  glBindVertexArray(item.mesh->vao);
+  // GL ES has no base instance: the per-copy attributes start at the batch's first copy.
+  const auto stride = static_cast<GLsizei>(sizeof(Instance));
+  auto at = [&](size_t offset) { return reinterpret_cast<void*>(batch.first * sizeof(Instance) + offset); };
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + c * sizeof(Vector4)));
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttribPointer(kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normalMatrix) + c * sizeof(glm::vec3)));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)),
+                          static_cast<GLsizei>(batch.count));
+}
+
+void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, bool regroup, const Matrix4& viewProj,
+                            const Vector3& eye, const FrameLighting& light) {
   if (items.empty()) return;
   meshProgram_.Use();
   meshProgram_.Set("uViewProj", viewProj);
@@ -588,10 +687,14 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
   // screen. Meshes are one-sided like their planes.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  for (const DrawItem& item : items) {
+  // Opaque surfaces behind the depth test may be drawn in any order; see-through and faded ones
+  // blend back to front, so only neighbours in that order draw together.
+  passItems_.clear();
+  for (const DrawItem& item : items) passItems_.push_back(&item);
+  MakeBatches(passItems_, regroup, false);
+  for (const Batch& batch : batches_) {
+    const DrawItem& item = *batch.item;
     glFrontFace(item.mirrored ? GL_CCW : GL_CW);
-    meshProgram_.Set("uModel", item.model);
-    meshProgram_.Set("uNormalMatrix", item.normalMatrix);
     meshProgram_.Set("uTint", Rgba(item.shading.tint));
     meshProgram_.Set("uEmission", item.shading.emission);
     meshProgram_.Set("uUnlit", item.shading.unlit ? 1 : 0);
@@ -599,9 +702,7 @@ void GlRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4& v
     meshProgram_.Set("uDissolve", item.shading.dissolve);
     meshProgram_.Set("uFade", item.fade);
     meshProgram_.Set("uReceive", item.receiveShadows ? 1 : 0);
-    glBindVertexArray(item.mesh->vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(item.firstIndex) * sizeof(uint32_t)));
+    DrawBatch(batch);
     ++drawCalls_;
   }
   glFrontFace(GL_CCW);
@@ -767,6 +868,11 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const engine::Mesh& mesh) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  // The per-copy values advance once a copy; DrawBatch points them into the instance buffer.
+  for (GLuint a = kModelAttribute; a < kInstanceAttributeEnd; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   slot->version = mesh.version();
   return slot.get();

@@ -49,7 +49,8 @@ class GlRenderer {
   engine::Color emptyColor{0.08f, 0.09f, 0.11f, 1.0f};
 
   size_t cachedMeshCount() const { return meshes_.size(); }
-  // Of the last frame: meshes drawn (shadow passes left out) and renderers out of every camera's sight.
+  // Of the last frame: GL draw calls for meshes (shadow passes left out; the copies of one mesh
+  // drawn together count once) and renderers out of every camera's sight.
   int drawCalls() const { return drawCalls_; }
   int culled() const { return culled_; }
 
@@ -57,6 +58,14 @@ class GlRenderer {
   struct GpuMesh;
   struct DrawItem;
   struct FrameLighting;
+  struct Instance;
+  // Items that one instanced draw call takes: `count` copies of `item`'s triangles whose
+  // per-copy values start at `first` in the instance buffer.
+  struct Batch {
+    const DrawItem* item = nullptr;
+    size_t first = 0;
+    size_t count = 0;
+  };
   struct ColorVertex {
     float x, y, z;
     float r, g, b, a;
@@ -66,8 +75,10 @@ class GlRenderer {
   void DrawCamera(engine::RenderSystem& rs, engine::Camera& camera, const FrameLighting& light, bool followsHero);
   void DrawShadowCasters(const std::vector<DrawItem>& opaque, const std::vector<DrawItem>& faded);
   void DrawSky(const engine::Matrix4& viewProj);
-  void DrawMeshes(const std::vector<DrawItem>& items, const engine::Matrix4& viewProj, const engine::Vector3& eye,
-                  const FrameLighting& light);
+  // `regroup`: the items may be drawn in any order (opaque, behind the depth test), so every
+  // copy of one mesh goes into one draw call; otherwise only neighbours do.
+  void DrawMeshes(const std::vector<DrawItem>& items, bool regroup, const engine::Matrix4& viewProj,
+                  const engine::Vector3& eye, const FrameLighting& light);
   void CollectMeshes(engine::RenderSystem& rs, const engine::Camera& camera, bool followsHero,
                      std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent, std::vector<DrawItem>& faded);
   void DrawFaded(const std::vector<DrawItem>& faded, const engine::Matrix4& viewProj, const engine::Vector3& eye,
@@ -77,6 +88,10 @@ class GlRenderer {
   void DrawColorVertices(const std::vector<ColorVertex>& vertices, bool round, const engine::Matrix4& viewProj,
                          const engine::Vector3& eye);
   void SetFog(GlProgram& program, const engine::Vector3& eye);
+  // Lays `items` out as batches_ and uploads their copies' placements. `regroup`: the order does
+  // not matter; `depthOnly`: only the triangles must match.
+  void MakeBatches(const std::vector<const DrawItem*>& items, bool regroup, bool depthOnly);
+  void DrawBatch(const Batch& batch);
   GpuMesh* Upload(const engine::Mesh& mesh);
   void DropDeadMeshes();
 
@@ -90,7 +105,12 @@ class GlRenderer {
   GLuint emptyVao_ = 0;
   GLuint colorVao_ = 0;
   GLuint colorVbo_ = 0;
+  GLuint instanceVbo_ = 0;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  // Scratch of the pass being drawn, kept to spare allocations.
+  std::vector<const DrawItem*> passItems_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> batches_;
   bool ready_ = false;
   int drawCalls_ = 0;
   int culled_ = 0;

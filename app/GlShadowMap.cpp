@@ -14,11 +14,13 @@ using engine::Vector3;
 
 namespace {
 
+// Casters are drawn instanced, each copy with its own model matrix (the renderer's per-copy
+// attributes begin with it).
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProj * (aModel * vec4(aPosition, 1.0)); }
 )";
 
 constexpr const char* kDepthFragment = R"(

@@ -338,6 +338,78 @@ TEST_F(WindowRender, WhatTheCameraCannotSeeIsNotDrawn) {
   EXPECT_EQ(window.culled(), 3);
 }
 
+// A crowd of one model (the skeletons of a camp) goes to GL as a few instanced draws, and the
+// picture is the one the copies make drawn one at a time: placed, turned, mirrored, tinted, see
+// through and overlapping, shadows included. A copy scaled to nothing is not drawn at all.
+TEST_F(WindowRender, CopiesOfOneMeshDrawTogetherAndLookAsDrawnOneByOne) {
+  Scene scene(tw.world());
+  engine::Camera& cam = scene.AddCamera();
+  AddIslandLight(tw.world(), {50, 30, 0});
+  scene.AddShape(engine::PrimitiveShape::Box, {0, -0.1f, 0}, {30, 0.2f, 30}, FromBytes(0x6D, 0xA5, 0x44));
+  std::vector<engine::MeshPrimitive> model(2);
+  model[0].shape = engine::PrimitiveShape::Capsule;
+  model[0].position = {0, 0.8f, 0};
+  model[0].scale = {0.6f, 0.4f, 0.6f};
+  model[0].color = FromBytes(0xE0, 0xDC, 0xC8);
+  model[1].position = {0.3f, 1.0f, 0.1f};
+  model[1].scale = {0.5f, 0.15f, 0.15f};
+  model[1].color = FromBytes(0x8A, 0x5A, 0x2B);
+  auto& shared = *scene.meshes.emplace_back(std::make_unique<engine::Mesh>());
+  shared.primitives = model;
+
+  enum class Look { Plain, Mirrored, Tinted, SeeThrough, Hidden };
+  struct Copy {
+    Vector3 at;
+    float turn;
+    Look look;
+  };
+  const Copy copies[] = {
+      {{-3, 0, 2}, 0, Look::Plain},         {{-1.5f, 0, 2}, 40, Look::Plain},   {{0, 0, 2}, 90, Look::Plain},
+      {{1.5f, 0, 2}, 130, Look::Plain},     {{3, 0, 2}, 200, Look::Plain},      {{-3, 0, 0}, 300, Look::Plain},
+      {{-1.5f, 0, 0}, 20, Look::Mirrored},  {{0, 0, 0}, 60, Look::Tinted},      {{1.5f, 0, 0}, 250, Look::Tinted},
+      {{3, 0, 0}, 10, Look::Hidden},        {{-0.8f, 0, -2}, 0, Look::SeeThrough},
+      {{-0.4f, 0, -2.6f}, 30, Look::SeeThrough}, {{0, 0, -3.2f}, 60, Look::SeeThrough},
+  };
+  std::vector<engine::MeshRenderer*> renderers;
+  for (const Copy& c : copies) {
+    auto& so = tw->CreateObject("Copy");
+    so.transform().setPosition(c.at);
+    so.transform().setRotation(engine::math::Euler(0, c.turn, 0));
+    if (c.look == Look::Mirrored) so.transform().setLocalScale({-1, 1, 1});
+    if (c.look == Look::Hidden) so.transform().setLocalScale({0, 0, 0});
+    auto& r = so.AddComponent<engine::MeshRenderer>();
+    r.mesh = &shared;
+    engine::MaterialPropertyBlock block;
+    if (c.look == Look::Tinted) block.SetColor(engine::Material::kColor, {0.4f, 0.6f, 1.0f, 1.0f});
+    if (c.look == Look::SeeThrough) block.SetColor(engine::Material::kColor, {1.0f, 0.5f, 0.5f, 0.5f});
+    r.SetPropertyBlock(block);
+    renderers.push_back(&r);
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Shoot());
+  const std::vector<unsigned char> together = pixels;
+  const int togetherCalls = window.drawCalls();
+  const Pixel tinted = AtWorld(cam, {0, 0.8f, 0}), hidden = AtWorld(cam, {3, 0.8f, 0});
+
+  // Every copy its own mesh of the same triangles: nothing can be drawn together.
+  for (engine::MeshRenderer* r : renderers) {
+    auto& own = *scene.meshes.emplace_back(std::make_unique<engine::Mesh>());
+    own.primitives = model;
+    r->mesh = &own;
+  }
+  ASSERT_NO_FATAL_FAILURE(Shoot());
+  SCOPED_TRACE("screenshot: " + path);
+  // The ground, then the plain, mirrored, tinted and see-through copies: one call each.
+  EXPECT_EQ(togetherCalls, 5);
+  EXPECT_EQ(window.drawCalls(), 1 + 12);
+  ASSERT_EQ(pixels.size(), together.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != together[i];
+  EXPECT_EQ(differing, 0u) << "drawn together the copies look different";
+  EXPECT_GT(tinted.b, tinted.r + 30) << "the tinted copy is not drawn with its own colour";
+  EXPECT_GT(hidden.g, hidden.r + 20) << "the copy scaled to nothing shows";
+}
+
 TEST_F(WindowRender, GroundFacingTheSunShowsItsOwnColourUnderTheIslandsLight) {
   Scene scene(tw.world());
   engine::Camera& cam = scene.AddCamera();
