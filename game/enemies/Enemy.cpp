@@ -80,7 +80,7 @@ void Enemy::OnDisable() {
 
 void Enemy::Update() {
   if (!alive) return;
-  if (lifebar) lifebar->SetHP(hp, maxHp);
+  if (Lifebar* bar = lifebar.get()) bar->SetHP(hp, maxHp);
   CheckLeash(kLeashDistance);
 }
 
@@ -108,14 +108,17 @@ void Enemy::UpgradeDamageReceived(float amount) {
 }
 
 void Enemy::LookAtPlayerAndMove() {
-  if (!target) return;
-  const Vector3 at = transform().position();
-  const Vector3 to = target->position();
+  const Transform* goal = target.get();
+  if (!goal) return;
+  Transform& me = transform();
+  const Vector3 at = me.position();
+  const Vector3 to = goal->position();
   const Vector3 offset(to.x - at.x, 0.0f, to.z - at.z);
   const float w = std::clamp(Time::deltaTime * kTurnRate, 0.0f, 1.0f);
-  const Vector3 forward = transform().forward() + (offset - transform().forward()) * w;
+  const Vector3 facing = me.forward();
+  const Vector3 forward = facing + (offset - facing) * w;
   // Standing on the target gives no direction to face.
-  if (glm::dot(forward, forward) > 1e-8f) transform().setForward(forward);
+  if (glm::dot(forward, forward) > 1e-8f) me.setForward(forward);
 }
 
 void Enemy::RecieveHit(float _damage, Vector3 hitDirection, float knockback) {
@@ -255,11 +258,11 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Enemy::OnCollisionStay(const engine::Collision& collision) {
-  if (collision.sceneObject && collision.sceneObject->tag() == "Ground") onGround = true;
+  if (collision.sceneObject && TagIs(*collision.sceneObject, "Ground")) onGround = true;
 }
 
 void Enemy::OnCollisionExit(const engine::Collision& collision) {
-  if (collision.sceneObject && collision.sceneObject->tag() == "Ground") onGround = false;
+  if (collision.sceneObject && TagIs(*collision.sceneObject, "Ground")) onGround = false;
 }
 
 // ---- fixed ----

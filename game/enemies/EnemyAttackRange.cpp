@@ -6,7 +6,7 @@
 #include "engine/reflect/Reflect.h"
 
 void EnemyAttackRange::OnTriggerStay(engine::Collider& other) {
-  if (enemy && other.sceneObject().tag() == "Player") enemy->Attack();
+  if (enemy && TagIs(other.sceneObject(), "Player")) enemy->Attack();
 }
 
 REFLECT_TYPE(EnemyAttackRange, Behaviour) { t.field("enemy", &EnemyAttackRange::enemy); }
