@@ -300,6 +300,7 @@ int Animator::AnimatedIndex(const AnimatorCurve& curve) {
     if (index < 0) {
       AnimatedProperty a;
       a.object = Ref<SceneObject>(t->sceneObject());
+      a.transform = t;
       a.property = curve.property;
       a.rest = ReadProperty(*t, curve.property);
       animated_.push_back(a);
@@ -334,13 +335,13 @@ void Animator::ApplyCurves() {
       if (index < 0) continue;
       AnimatedProperty& a = animated_[static_cast<size_t>(index)];
       if (!a.object) continue;
-      WriteProperty(a.object->transform(), a.property, c.Sample(static_cast<float>(at)));
+      WriteProperty(*a.transform, a.property, c.Sample(static_cast<float>(at)));
       a.touched = a.moved = true;
     }
   }
   for (AnimatedProperty& a : animated_) {
     if (a.touched || !a.moved || !a.object) continue;
-    WriteProperty(a.object->transform(), a.property, a.rest);
+    WriteProperty(*a.transform, a.property, a.rest);
     a.moved = false;
   }
 }

@@ -106,6 +106,7 @@ class Animator : public Component {
   // A transform property some clip moves, with the value it goes back to when none does.
   struct AnimatedProperty {
     Ref<SceneObject> object;
+    Transform* transform = nullptr;  // the object's, kept to spare a read per write; use while `object` lives
     AnimatorCurveProperty property = AnimatorCurveProperty::LocalEulerAngles;
     Vector3 rest{0.0f};
     bool touched = false;  // written this evaluation
