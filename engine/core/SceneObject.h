@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/reflect/TypeOf.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ class SceneObject : public Object {
     if (l == layer_) return;
     layer_ = l;
     Transform::NoteChange();
+    if (transform_) TransformWatch::Touch(*transform_);  // its colliders take the layer at the next sync
   }
 
   bool activeSelf() const { return activeSelf_; }

@@ -3,11 +3,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformWatch.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+  if (watch_) watch_->Release(*this);
+}
 
 void Transform::MarkChanged() {
   // Children are dirty whenever their parent is; stop early where the subtree already is.
@@ -15,6 +18,7 @@ void Transform::MarkChanged() {
   ++version_;
   ++changes_;
   moved_ = true;
+  if (watch_ && !listed_) watch_->List(*this);
   for (Transform* p = parent_; p && !p->moved_; p = p->parent_) p->moved_ = true;
   for (Transform* c : children_) c->MarkChanged();
 }

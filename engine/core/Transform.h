@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class TransformWatch;
+
 class Transform : public Component {
  public:
   Transform() = default;
@@ -81,6 +83,7 @@ class Transform : public Component {
   friend class SceneObject;
   friend class World;
   friend class Lifecycle;
+  friend class TransformWatch;
   void MarkChanged();
   void DetachFromParent();
 
@@ -95,6 +98,9 @@ class Transform : public Component {
   static inline uint64_t changes_ = 0;
   static inline uint64_t parentChanges_ = 0;
   bool moved_ = true;
+  // The system keeping something in step with this transform (see TransformWatch).
+  TransformWatch* watch_ = nullptr;
+  bool listed_ = false;  // on the watch's list of changed transforms
 };
 
 }  // namespace engine

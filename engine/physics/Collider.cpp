@@ -40,6 +40,19 @@ FieldInfo MaterialField() {
 
 }  // namespace
 
+// A collider field reads and writes as the value it holds.
+template <class T>
+struct Codec<ColliderField<T>> {
+  static bool Read(ColliderField<T>& f, const Json& j, LoadContext& ctx) {
+    T v = f;
+    if (!Codec<T>::Read(v, j, ctx)) return false;
+    f = v;
+    return true;
+  }
+  static Json Write(const ColliderField<T>& f, SaveContext& ctx) { return Codec<T>::Write(f, ctx); }
+  static std::string Kind() { return Codec<T>::Kind(); }
+};
+
 REFLECT_TYPE(Collider, Component) {
   t.field("isTrigger", &Collider::isTrigger);
   t.field("center", &Collider::center);

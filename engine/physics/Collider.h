@@ -3,8 +3,8 @@
 // or on its nearest ancestor; without one it is static and never moves by physics. A trigger
 // reports overlaps (OnTriggerEnter/Stay/Exit) and never pushes anything. Shapes follow their
 // transform, including its lossy scale; the public fields may be changed at any time and the
-// physics world picks the change up before its next step. Queries see moves at once; they pick
-// changed fields up when anything has moved, changed layer or been created since the last sync.
+// physics world picks the change up before its next step and its next query.
+#include <cstdint>
 #include <memory>
 
 #include "engine/math/Bounds.h"
@@ -17,6 +17,11 @@ class PhysicMaterial;
 class RigidBody;
 struct ColliderState;
 
+// Writes to collider fields so far, in every world.
+struct ColliderEdits {
+  static inline uint64_t count = 0;
+};
+
 // What a collider's shape is made from, in its object's local space (before scale).
 struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule };
@@ -27,6 +32,29 @@ struct ColliderShape {
   float height = 2.0f;    // capsule: end to end, caps included
   int direction = 1;      // capsule axis: 0 x, 1 y, 2 z
   friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
+
+// A collider field the simulation is built from. Writing one counts as an edit in every world,
+// so the physics world compares the fields of its colliders only after an edit, not every step.
+template <class T>
+class ColliderField {
+ public:
+  ColliderField(const T& v = T()) : value_(v) {}  // NOLINT: stands in for a plain T
+  ColliderField(const ColliderField&) = default;   // a new collider is built from what it holds
+  ColliderField& operator=(const ColliderField& o) { return *this = o.value_; }
+  ColliderField& operator=(const T& v) {
+    value_ = v;
+    ++ColliderEdits::count;
+    return *this;
+  }
+  operator const T&() const { return value_; }  // NOLINT: reads like a plain T
+  const T& get() const { return value_; }
+  const T* operator->() const { return &value_; }
+  friend bool operator==(const ColliderField& a, const T& b) { return a.value_ == b; }
+  friend bool operator==(const ColliderField& a, const ColliderField& b) { return a.value_ == b.value_; }
+
+ private:
+  T value_;
 };
 
 // The shape in world units once the lossy scale is applied.
@@ -44,8 +72,8 @@ class Collider : public Component {
   Collider();
   ~Collider() override;
 
-  bool isTrigger = false;
-  Vector3 center{0, 0, 0};
+  ColliderField<bool> isTrigger = false;
+  ColliderField<Vector3> center{Vector3(0, 0, 0)};
   // A shared material asset, or the collider's own inline one (see SetOwnMaterial); null uses
   // the default (friction 0.6, no bounce, both averaged).
   PhysicMaterial* material = nullptr;
@@ -82,21 +110,21 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  Vector3 size{1, 1, 1};
+  ColliderField<Vector3> size{Vector3(1, 1, 1)};
   ColliderShape shape() const override;
 };
 
 class SphereCollider : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderField<float> radius = 0.5f;
   ColliderShape shape() const override;
 };
 
 class CapsuleCollider : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0 x, 1 y, 2 z
+  ColliderField<float> radius = 0.5f;
+  ColliderField<float> height = 2.0f;
+  ColliderField<int> direction = 1;  // 0 x, 1 y, 2 z
   ColliderShape shape() const override;
 };
 

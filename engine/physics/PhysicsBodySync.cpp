@@ -167,27 +167,57 @@ void PhysicsWorld::Impl::SyncBody(RigidBody& b) {
   PlaceBody(b, PoseOf(b.transform()));
 }
 
+// Colliders are many and mostly still: each is looked at when its transform (or one above it)
+// changed or its object changed layer, and all of them only after a write to some collider's
+// fields (a new size or centre, a trigger flag), which play makes seldom.
 void PhysicsWorld::Impl::SyncAll() {
   for (RigidBody* b : bodies) SyncBody(*b);
-  // Every collider is looked at every step, and its parts live in several heap blocks:
-  // fetch a few entries ahead so the checks do not wait on memory one by one.
+  if (ColliderEdits::count != syncedEdits)
+    SyncEveryCollider();
+  else
+    SyncChanged(false);
+  NoteSynced();
+}
+
+void PhysicsWorld::Impl::SyncChanged(bool withBodies) {
+  watched.Take(changed);
+  for (Transform* t : changed)
+    for (auto& comp : t->sceneObject().components()) {
+      auto* c = ComponentAs<Collider>(comp.get());
+      if (!c || !c->physicsState().registered) continue;
+      if (RigidBody* b = c->physicsState().body; b && withBodies) SyncBody(*b);
+      SyncCollider(EntryOf(*c), false);
+    }
+}
+
+void PhysicsWorld::Impl::SyncEveryCollider() {
+  watched.Take(changed);  // all of them are looked at below
+  // Their parts live in several heap blocks: fetch a few entries ahead so the checks do not
+  // wait on memory one by one.
   constexpr size_t kAhead = 8;
   const size_t n = colliders.size();
   for (size_t i = 0; i < n; ++i) {
     if (i + kAhead < n) Prefetch(colliders[i + kAhead]);
-    SyncCollider(colliders[i]);  // a rebuild never adds or removes entries
+    SyncCollider(colliders[i], true);  // a rebuild never adds or removes entries
   }
-  NoteSynced();
 }
 
 void PhysicsWorld::Impl::NoteSynced() {
-  syncedChanges = Transform::changeCount();
+  syncedEdits = ColliderEdits::count;
   syncedNewest = Object::LastCreatedId();
+  syncedParents = Transform::parentChangeCount();
 }
 
+// A query needs the colliders where they are now: those that moved and the bodies they move
+// with. After an edit or a new object it takes everything, as a step does.
 void PhysicsWorld::Impl::SyncForQuery() {
-  if (Transform::changeCount() == syncedChanges && Object::LastCreatedId() == syncedNewest) return;
-  SyncAll();
+  const bool edited = ColliderEdits::count != syncedEdits || Object::LastCreatedId() != syncedNewest;
+  if (edited) {
+    SyncAll();
+  } else if (!watched.empty()) {
+    SyncChanged(true);
+    NoteSynced();
+  }
 }
 
 void PhysicsWorld::Impl::Prefetch(const SyncEntry& e) {

@@ -13,11 +13,24 @@ RigidBody* PhysicsWorld::Impl::FindBody(const Collider& c) const {
   return nullptr;
 }
 
+void PhysicsWorld::Impl::AddEntry(Collider& c) {
+  ColliderState& s = c.physicsState();
+  s.slot = colliders.size();
+  colliders.push_back({&c, s.transform, s.owner, 0, {}, 0, false, false});
+  watched.Watch(*s.transform);
+}
+
 void PhysicsWorld::Impl::DropEntry(const Collider& c) {
   const size_t slot = c.physicsState().slot;
+  watched.Unwatch(*c.physicsState().transform);
   colliders[slot] = colliders.back();
   colliders[slot].collider->physicsState().slot = slot;
   colliders.pop_back();
+}
+
+void PhysicsWorld::Impl::ForceRebuild(Collider& c) {
+  EntryOf(c).forceRebuild = true;
+  TransformWatch::Touch(c.transform());
 }
 
 // Records what the Bullet side now matches.
@@ -106,6 +119,7 @@ void PhysicsWorld::Impl::Rebuild(Collider& c) {
 // Re-places a collider whose transform moved but whose shape did not change.
 void PhysicsWorld::Impl::UpdatePose(Collider& c) {
   ColliderState& s = c.physicsState();
+  if (s.builtTrigger && !s.objectInWorld) return;  // taken out with its body; rebuilt at the next sync
   if (s.object && s.objectInWorld) {
     const btTransform pose = ColliderPose(c);
     s.object->setWorldTransform(pose);
@@ -126,9 +140,13 @@ void PhysicsWorld::Impl::UpdatePose(Collider& c) {
   }
 }
 
-void PhysicsWorld::Impl::SyncCollider(SyncEntry& e) {
+// With `fields`, also compares the collider's fields with what its Bullet side was built from;
+// without, they are known to be unchanged (no write since the last sync), and what is left to
+// find is a new layer, a move, a new scale or a new body above.
+void PhysicsWorld::Impl::SyncCollider(SyncEntry& e, bool fields) {
   Collider& c = *e.collider;
-  if (e.forceRebuild || c.isTrigger != e.trigger || (e.owner->layer() & 31) != e.layer || c.shape() != e.shape) {
+  const bool edited = fields && (c.isTrigger != e.trigger || c.shape() != e.shape);
+  if (e.forceRebuild || edited || (e.owner->layer() & 31) != e.layer) {
     Rebuild(c);
     return;
   }
@@ -136,7 +154,10 @@ void PhysicsWorld::Impl::SyncCollider(SyncEntry& e) {
   if (v == e.version) return;
   e.version = v;
   ColliderState& s = c.physicsState();
-  if (e.transform->lossyScale() != s.builtScale || FindBody(c) != s.body) {
+  // Its body can only have changed with a new parent somewhere (bodies coming and going rebuild
+  // their colliders themselves).
+  const bool newParents = Transform::parentChangeCount() != syncedParents;
+  if (e.transform->lossyScale() != s.builtScale || (newParents && FindBody(c) != s.body)) {
     Rebuild(c);
     return;
   }

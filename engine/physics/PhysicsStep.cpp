@@ -111,8 +111,7 @@ void PhysicsWorld::Impl::Step(float dt) {
   for (RigidBody* b : bodies)
     if (BodyState& bs = b->physicsState(); bs.follower) bs.rb->saveKinematicState(dt);
   dynamics.stepSimulation(dt, 0, dt);
-  WriteBack();
-  NoteSynced();  // the write-back is the simulation's own move; hooks below may move more
+  WriteBack();  // what it moves is looked at by the next sync, once, with whatever hooks move
   contacts.Collect(dispatcher, kTouchDistance);
   contacts.Deliver();
 }

@@ -71,8 +71,7 @@ void PhysicsWorld::Add(Collider& c) {
   s.world = this;
   s.owner = &c.sceneObject();
   s.transform = &c.transform();
-  s.slot = impl_->colliders.size();
-  impl_->colliders.push_back({&c, s.transform, s.owner, 0, {}, 0, false, false});
+  impl_->AddEntry(c);
   impl_->Rebuild(c);
 }
 
@@ -174,14 +173,14 @@ void PhysicsWorld::Forget(RigidBody& b) {
   for (Collider* c : bs.solids) {
     c->physicsState().body = nullptr;
     c->physicsState().bodyOwner = nullptr;
-    impl_->EntryOf(*c).forceRebuild = true;
+    impl_->ForceRebuild(*c);
   }
   for (Collider* c : bs.triggers) {
     impl_->RemoveOwnObject(c->physicsState());
     c->physicsState().body = nullptr;
     c->physicsState().bodyOwner = nullptr;
     c->physicsState().handle.body = nullptr;
-    impl_->EntryOf(*c).forceRebuild = true;
+    impl_->ForceRebuild(*c);
   }
   DropBody(bs);
 }

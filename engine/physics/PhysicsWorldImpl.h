@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/TransformWatch.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -51,8 +52,8 @@ struct PhysicsWorld::Impl {
   ShapeCache shapes;
   std::array<uint32_t, 32> layerMasks{};
   Vector3 gravity{0.0f, -9.81f, 0.0f};
-  // One entry per registered collider, packed for the check every collider gets every step:
-  // what its Bullet side was built from, next to where to look for changes.
+  // One entry per registered collider, packed for the checks: what its Bullet side was built
+  // from, next to where to look for changes.
   struct SyncEntry {
     Collider* collider;
     const Transform* transform;
@@ -67,9 +68,16 @@ struct PhysicsWorld::Impl {
   std::vector<RigidBody*> bodies;
   ContactTracker contacts;
   bool namedLayers = false;
-  // Transform::changeCount() and Object::LastCreatedId() when the simulation last matched them.
-  uint64_t syncedChanges = 0;
+  // ---- keeping up with the scene (see SyncAll) ----
+  // The transforms carrying registered colliders, listed when they change or their object
+  // changes layer; `changed` is the list being worked through.
+  TransformWatch watched;
+  std::vector<Transform*> changed;
+  // ColliderEdits::count, Object::LastCreatedId() and Transform::parentChangeCount() when the
+  // simulation last matched them.
+  uint64_t syncedEdits = 0;
   uint64_t syncedNewest = 0;
+  uint64_t syncedParents = 0;
 
   // ---- helpers ----
   static int GroupOf(int layer) { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
@@ -81,7 +89,11 @@ struct PhysicsWorld::Impl {
 
   SyncEntry& EntryOf(const Collider& c) { return colliders[c.physicsState().slot]; }
 
+  // A registered collider's entry, and its transform's place on the watch list.
+  void AddEntry(Collider& c);
   void DropEntry(const Collider& c);
+  // The collider's body went away without a rebuild: rebuild it at the next sync.
+  void ForceRebuild(Collider& c);
 
   // Records what the Bullet side now matches.
   void Stamp(Collider& c);
@@ -98,7 +110,7 @@ struct PhysicsWorld::Impl {
   // Re-places a collider whose transform moved but whose shape did not change.
   void UpdatePose(Collider& c);
 
-  void SyncCollider(SyncEntry& e);
+  void SyncCollider(SyncEntry& e, bool fields);
 
   // ---- bodies ----
 
@@ -127,8 +139,13 @@ struct PhysicsWorld::Impl {
   void SyncBody(RigidBody& b);
 
   void SyncAll();
-  // What a query needs: SyncAll, unless nothing has moved, changed layer or been created since
-  // the last one.
+  // The colliders whose transforms changed since the last sync (or whose objects changed layer),
+  // and with `withBodies` the bodies they move with.
+  void SyncChanged(bool withBodies);
+  // Every collider, after a write to some collider's fields.
+  void SyncEveryCollider();
+  // What a query needs: nothing when nothing has moved, changed layer, been edited or been
+  // created since the last sync.
   void SyncForQuery();
   void NoteSynced();
 

@@ -100,7 +100,6 @@ TEST_F(PhysicsSyncTest, EveryChangeBetweenStepsReachesTheQueryAndTheStep) {
     std::function<Change(PhysicsSyncTest&)> setup;
     bool found;
     Journal step;
-    bool queryAtOnce = true;  // a new size or centre alone reaches queries with the next step
   };
   const Case cases[] = {
       {"moved by code",
@@ -132,6 +131,15 @@ TEST_F(PhysicsSyncTest, EveryChangeBetweenStepsReachesTheQueryAndTheStep) {
          return [&c, &near] { c.transform().SetParent(&near.transform(), false); };
        },
        true, touches},
+      {"given a body as its new parent",
+       [](PhysicsSyncTest& t) -> Change {
+         SceneObject& still = t.Object("still", {0, 0, 0});
+         SceneObject& holder = t.Object("holder", {0, 0, 0});
+         holder.AddComponent<RigidBody>().isKinematic = true;
+         BoxCollider& c = t.Target({0, 0, 0}, &still.transform());
+         return [&c, &holder] { c.transform().SetParent(&holder.transform()); };
+       },
+       true, touchesAndSensed},
       {"scaled",
        [](PhysicsSyncTest& t) -> Change {
          BoxCollider& c = t.Target({2, 0, 0});  // reaches x = 1.5 until scaled to x = -1
@@ -195,13 +203,13 @@ TEST_F(PhysicsSyncTest, EveryChangeBetweenStepsReachesTheQueryAndTheStep) {
          BoxCollider& c = t.Target({2, 0, 0});
          return [&c] { c.size = {6, 1, 1}; };
        },
-       true, touches, false},
+       true, touches},
       {"centre moved",
        [](PhysicsSyncTest& t) -> Change {
          BoxCollider& c = t.Target({0, 0, 10});
          return [&c] { c.center = {0, 0, -10}; };
        },
-       true, touches, false},
+       true, touches},
       {"made",
        [](PhysicsSyncTest& t) -> Change { return [&t] { t.Target({0, 0, 0}); }; },
        true, touches},
@@ -262,7 +270,7 @@ TEST_F(PhysicsSyncTest, EveryChangeBetweenStepsReachesTheQueryAndTheStep) {
     const Change change = c.setup(*this);
     world_->Step(2);
     change();
-    if (c.queryAtOnce) EXPECT_EQ(QueryFindsTarget(), c.found) << "the query right after the change";
+    EXPECT_EQ(QueryFindsTarget(), c.found) << "the query right after the change";
     EXPECT_EQ(StepJournal(), c.step) << "the first step after the change";
     EXPECT_EQ(QueryFindsTarget(), c.found) << "the query after that step";
     EXPECT_EQ(StepJournal(), c.step) << "the step after that";
