@@ -2,6 +2,7 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/run/Time.h"
@@ -104,12 +105,25 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
+namespace {
+
+bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+
+}  // namespace
+
 void PhysicsWorld::Impl::Step(float dt) {
   SyncAll();
   ApplyMotion(dt);
-  // What Bullet does first for the kinematic bodies in its world: velocity from the move.
-  for (RigidBody* b : bodies)
-    if (BodyState& bs = b->physicsState(); bs.follower) bs.rb->saveKinematicState(dt);
+  // What Bullet does first for the kinematic bodies in its world: velocity from the move. A
+  // holder that did not move since it was last placed keeps the zero velocity it has.
+  for (RigidBody* b : bodies) {
+    BodyState& bs = b->physicsState();
+    if (!bs.follower) continue;
+    btRigidBody& rb = *bs.rb;
+    if (rb.getLinearVelocity().isZero() && SameBits(rb.getWorldTransform(), rb.getInterpolationWorldTransform()))
+      continue;
+    rb.saveKinematicState(dt);
+  }
   dynamics.stepSimulation(dt, 0, dt);
   WriteBack();  // what it moves is looked at by the next sync, once, with whatever hooks move
   contacts.Collect(dispatcher, kTouchDistance);
