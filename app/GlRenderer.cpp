@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "app/ViewFrustum.h"
 #include "engine/core/SceneObject.h"
@@ -618,7 +618,8 @@ void GlRenderer::MakeBatches(const std::vector<const DrawItem*>& items, bool reg
     k.bits[2] = (item.mirrored ? 1u : 0u) | (s.unlit ? 2u : 0u) | (item.receiveShadows ? 4u : 0u);
     const float values[] = {s.tint.r, s.tint.g, s.tint.b, s.tint.a, s.emission.x, s.emission.y,
                             s.emission.z, s.cutoff, s.dissolve, item.fade};
-    for (size_t i = 0; i < std::size(values); ++i) k.bits[3 + i] = std::bit_cast<uint32_t>(values[i]);
+    static_assert(sizeof(values) == 10 * sizeof(uint32_t));
+    std::memcpy(&k.bits[3], values, sizeof(values));
     return k;
   };
   auto add = [&](const DrawItem& item) {
