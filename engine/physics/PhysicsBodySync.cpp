@@ -10,7 +10,7 @@ btTransform PhysicsWorld::Impl::LocalPose(const Collider& c, const RigidBody& b)
   return PoseOf(b.transform()).inverseTimes(ColliderPose(c));
 }
 
-bool PhysicsWorld::Impl::IsWholeShape(const Collider& c, const RigidBody& b) {
+bool PhysicsWorld::Impl::SitsAtOrigin(const Collider& c, const RigidBody& b) {
   return &c.sceneObject() == &b.sceneObject() && c.physicsState().builtShape.center == Vector3(0.0f);
 }
 
@@ -71,22 +71,26 @@ void PhysicsWorld::Impl::ApplyConstraints(BodyState& bs) {
                                     free(RigidBodyConstraints::FreezeRotationZ)));
 }
 
-// Rebuilds a body's shape from its solid parts and puts it back in the world.
+// Rebuilds a body's shape from its solid parts and puts it back in the world. A single part is
+// the body's whole shape wherever it sits: Bullet's body is placed at the part (see BodyState).
 void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
   BodyState& bs = b.physicsState();
   RemoveBodyFromWorld(bs);
   std::unique_ptr<btCompoundShape> oldCompound = std::move(bs.compound);
   btCollisionShape* shape = bs.emptyShape.get();
+  btTransform center = btTransform::getIdentity();
   bs.handle.collider = nullptr;
   bs.handle.colliderId = 0;
   bs.handle.compound = false;
-  if (bs.solids.size() == 1 && IsWholeShape(*bs.solids[0], b)) {
-    ColliderState& s = bs.solids[0]->physicsState();
+  if (bs.solids.size() == 1) {
+    Collider& part = *bs.solids[0];
+    ColliderState& s = part.physicsState();
     s.childIndex = -1;
-    s.localPose = btTransform::getIdentity();
+    s.localPose = SitsAtOrigin(part, b) ? btTransform::getIdentity() : LocalPose(part, b);
+    center = s.localPose;
     shape = s.shape;
-    bs.handle.collider = bs.solids[0];
-    bs.handle.colliderId = bs.solids[0]->instanceId();
+    bs.handle.collider = &part;
+    bs.handle.colliderId = part.instanceId();
   } else if (!bs.solids.empty()) {
     bs.handle.compound = true;
     bs.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(bs.solids.size()));
@@ -99,9 +103,32 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
     shape = bs.compound.get();
   }
   bs.rb->setCollisionShape(shape);
+  SetCenter(bs, center);
   bs.shapeStale = false;
   ApplyMass(b);
   if (bs.registered) AddBodyToWorld(b);
+}
+
+// Moves Bullet's body to a new centre, leaving the body's own pose (and the pose it had before
+// the step, from which a kinematic body's speed is worked out) where they are.
+void PhysicsWorld::Impl::SetCenter(BodyState& bs, const btTransform& center) {
+  const bool offCenter = !SamePose(center, btTransform::getIdentity());
+  // Unmoved (a rebuild works the part's pose out afresh, to a rounding): leave Bullet's pose be.
+  if (offCenter == bs.offCenter && (!offCenter || SamePose(center, bs.center))) return;
+  btRigidBody& rb = *bs.rb;
+  const btTransform origin = OriginPose(bs, rb.getWorldTransform());
+  const btTransform originBefore = OriginPose(bs, rb.getInterpolationWorldTransform());
+  bs.center = offCenter ? center : btTransform::getIdentity();
+  bs.offCenter = offCenter;
+  rb.setWorldTransform(SimulatedPose(bs, origin));
+  rb.setInterpolationWorldTransform(SimulatedPose(bs, originBefore));
+}
+
+void PhysicsWorld::Impl::MoveSolePart(RigidBody& b, Collider& part, const btTransform& local) {
+  BodyState& bs = b.physicsState();
+  part.physicsState().localPose = local;
+  SetCenter(bs, local);
+  if (bs.inWorld) dynamics.updateSingleAabb(bs.rb.get());
 }
 
 // Re-adds a body and its triggers so the broadphase filters their pairs afresh.
@@ -152,8 +179,12 @@ void PhysicsWorld::Impl::ApplySettings(RigidBody& b) {
 
 void PhysicsWorld::Impl::PlaceBody(RigidBody& b, const btTransform& pose) {
   BodyState& bs = b.physicsState();
-  bs.rb->setWorldTransform(pose);
-  bs.rb->setInterpolationWorldTransform(pose);
+  PlaceSimulated(bs, SimulatedPose(bs, pose));
+}
+
+void PhysicsWorld::Impl::PlaceSimulated(BodyState& bs, const btTransform& simulated) {
+  bs.rb->setWorldTransform(simulated);
+  bs.rb->setInterpolationWorldTransform(simulated);
   if (!bs.appliedKinematic) bs.rb->activate(true);
   if (bs.inWorld) dynamics.updateSingleAabb(bs.rb.get());
 }

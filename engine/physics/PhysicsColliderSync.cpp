@@ -135,8 +135,10 @@ void PhysicsWorld::Impl::UpdatePose(Collider& c) {
     s.localPose = local;
     bs.compound->updateChildTransform(s.childIndex, local, true);
     if (bs.inWorld) dynamics.updateSingleAabb(bs.rb.get());
+  } else if (bs.solids.size() == 1) {
+    MoveSolePart(*s.body, c, local);
   } else {
-    RebuildBody(*s.body);  // it was the whole shape and now sits off the body's origin
+    RebuildBody(*s.body);
   }
 }
 

@@ -108,7 +108,36 @@ struct BodyState {
   Quaternion moveRotation{1, 0, 0, 0};
   bool movedThisStep = false;           // awake (or moved) during the last step
   Vector3 stepVelocity{0, 0, 0};        // linear velocity the last step started with
+  // A body whose shape is one part is simulated as that part (no compound of one child): Bullet
+  // keeps the part's pose, which is the body's pose times `center`, and the part's centre is
+  // the body's centre of mass. Identity, with `offCenter` false, when the part sits at the
+  // body's origin and for bodies of several parts or none.
+  btTransform center = btTransform::getIdentity();
+  bool offCenter = false;
 };
+
+// The body's own pose (its transform's) from Bullet's pose of it.
+inline btTransform OriginPose(const BodyState& bs, const btTransform& simulated) {
+  return bs.offCenter ? simulated * bs.center.inverse() : simulated;
+}
+
+// Bullet's pose of a body whose own pose is `origin`.
+inline btTransform SimulatedPose(const BodyState& bs, const btTransform& origin) {
+  return bs.offCenter ? origin * bs.center : origin;
+}
+
+// Bullet's pose `simulated` with the body's origin moved to `origin` and its turn left exactly
+// as it is, so that moves step after step never wear the rotation down by rounding.
+inline btTransform WithOriginAt(const BodyState& bs, btTransform simulated, const btVector3& origin) {
+  if (!bs.offCenter) {
+    simulated.setOrigin(origin);
+    return simulated;
+  }
+  // The centre seen from the origin, in the part's own axes.
+  const btVector3 reach = bs.center.getBasis().transpose() * bs.center.getOrigin();
+  simulated.setOrigin(origin + simulated.getBasis() * reach);
+  return simulated;
+}
 
 inline bool IsDynamic(const RigidBody* b) { return b && !b->physicsState().appliedKinematic; }
 

@@ -41,6 +41,16 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return true;
 }
 
+// Bullet's pose of a body once its MovePosition/MoveRotation of this step is done.
+btTransform PhysicsWorld::Impl::MoveTarget(const BodyState& bs) {
+  const btTransform& now = bs.rb->getWorldTransform();
+  if (!bs.hasMoveRotation) return WithOriginAt(bs, now, ToBt(bs.movePosition));
+  btTransform target = OriginPose(bs, now);
+  if (bs.hasMovePosition) target.setOrigin(ToBt(bs.movePosition));
+  target.setRotation(ToBt(bs.moveRotation));
+  return SimulatedPose(bs, target);
+}
+
 void PhysicsWorld::Impl::ApplyMotion(float dt) {
   for (RigidBody* b : bodies) {
     BodyState& bs = b->physicsState();
@@ -49,20 +59,14 @@ void PhysicsWorld::Impl::ApplyMotion(float dt) {
     if (bs.appliedKinematic) {
       // A kinematic move sets only the target pose: Bullet derives the velocity that pushes.
       if (bs.hasMovePosition || bs.hasMoveRotation) {
-        btTransform target = rb.getWorldTransform();
-        if (bs.hasMovePosition) target.setOrigin(ToBt(bs.movePosition));
-        if (bs.hasMoveRotation) target.setRotation(ToBt(bs.moveRotation));
-        rb.setWorldTransform(target);
+        rb.setWorldTransform(MoveTarget(bs));
         bs.movedThisStep = true;
       }
       bs.pendingLinear = bs.pendingAngular = Vector3(0.0f);
       continue;
     }
     if (bs.hasMovePosition || bs.hasMoveRotation) {
-      btTransform target = rb.getWorldTransform();
-      if (bs.hasMovePosition) target.setOrigin(ToBt(bs.movePosition));
-      if (bs.hasMoveRotation) target.setRotation(ToBt(bs.moveRotation));
-      PlaceBody(*b, target);
+      PlaceSimulated(bs, MoveTarget(bs));
       bs.hasMovePosition = bs.hasMoveRotation = false;
     }
     if (!rb.isActive()) {
@@ -88,7 +92,7 @@ void PhysicsWorld::Impl::WriteBack() {
   for (RigidBody* b : bodies) {
     BodyState& bs = b->physicsState();
     if (!bs.movedThisStep) continue;
-    const btTransform& pose = bs.rb->getWorldTransform();
+    const btTransform pose = OriginPose(bs, bs.rb->getWorldTransform());
     Transform& t = b->transform();
     t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
     bs.syncedVersion = t.version();

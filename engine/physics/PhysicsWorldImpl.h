@@ -116,7 +116,8 @@ struct PhysicsWorld::Impl {
 
   static btTransform LocalPose(const Collider& c, const RigidBody& b);
 
-  static bool IsWholeShape(const Collider& c, const RigidBody& b);
+  // On the body's own object with no offset: its pose is the body's, exactly.
+  static bool SitsAtOrigin(const Collider& c, const RigidBody& b);
 
   void RemoveBodyFromWorld(BodyState& bs);
 
@@ -129,12 +130,20 @@ struct PhysicsWorld::Impl {
   // Rebuilds a body's shape from its solid parts and puts it back in the world.
   void RebuildBody(RigidBody& b);
 
+  static void SetCenter(BodyState& bs, const btTransform& center);
+
+  // The only solid part of `b` now sits at `local` relative to it (its shape is unchanged).
+  void MoveSolePart(RigidBody& b, Collider& part, const btTransform& local);
+
   // Re-adds a body and its triggers so the broadphase filters their pairs afresh.
   void Refilter(RigidBody& b);
 
   void ApplySettings(RigidBody& b);
 
+  // Puts the body's own pose (its transform's) at `pose`.
   void PlaceBody(RigidBody& b, const btTransform& pose);
+  // The same, given Bullet's pose of it.
+  void PlaceSimulated(BodyState& bs, const btTransform& simulated);
 
   void SyncBody(RigidBody& b);
 
@@ -152,6 +161,8 @@ struct PhysicsWorld::Impl {
   static void Prefetch(const SyncEntry& e);
 
   // ---- the step ----
+
+  static btTransform MoveTarget(const BodyState& bs);
 
   void ApplyMotion(float dt);
 

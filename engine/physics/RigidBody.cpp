@@ -161,12 +161,12 @@ void RigidBody::AddTorque(const Vector3& torque, ForceMode mode) {
 Vector3 RigidBody::position() const {
   // A transform moved by code since the last sync is where the body is about to be.
   if (!state_->registered || transform().version() != state_->syncedVersion) return transform().position();
-  return FromBt(state_->rb->getWorldTransform().getOrigin());
+  return FromBt(OriginPose(*state_, state_->rb->getWorldTransform()).getOrigin());
 }
 
 Quaternion RigidBody::rotation() const {
   if (!state_->registered || transform().version() != state_->syncedVersion) return transform().rotation();
-  return FromBt(state_->rb->getWorldTransform().getRotation());
+  return FromBt(OriginPose(*state_, state_->rb->getWorldTransform()).getRotation());
 }
 
 void RigidBody::setPosition(const Vector3& p) {

@@ -10,6 +10,11 @@
 // then Bullet resolves contacts and moves it by v * dt. Impulses and velocity changes apply
 // at once. Frozen axes (constraints, world axes) keep no velocity.
 // Angular velocities are in radians per second.
+//
+// A body turns about its centre of mass, and its velocity is that point's: the centre of its
+// solid collider when it has exactly one (wherever that sits, on its object or a child), its
+// origin otherwise. Its transform, position() and rotation() are always its origin's; moves
+// and teleports name where the origin goes. A one-collider body's inertia is that collider's.
 #include <cstdint>
 #include <memory>
 
@@ -65,7 +70,7 @@ class RigidBody : public Component {
   bool isKinematic = false;
   RigidBodyConstraints constraints = RigidBodyConstraints::None;
 
-  Vector3 velocity() const;
+  Vector3 velocity() const;  // of the centre of mass (see above)
   void setVelocity(const Vector3& v);
   Vector3 angularVelocity() const;  // radians per second
   void setAngularVelocity(const Vector3& w);
