@@ -4,6 +4,7 @@
 
 #include "engine/content/AssetDatabase.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/platform/Log.h"
@@ -27,6 +28,7 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 PhysicsWorld::Impl::Impl(World& w)
     : world(w), config(PoolSizes()), dispatcher(&config), dynamics(&dispatcher, &broadphase, &solver, &config) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+  CapsuleBoxCollision::Register(dispatcher);  // walkers on the ground: exact, not the general convex search
   dynamics.setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag (RigidBody.h)
   // Static objects are few to move and many to keep: their boxes are refreshed when they move.
   dynamics.setForceUpdateAllAabbs(false);
