@@ -116,7 +116,12 @@ void Enemy::LookAtPlayerAndMove() {
   const Vector3 offset(to.x - at.x, 0.0f, to.z - at.z);
   const float w = std::clamp(Time::deltaTime * kTurnRate, 0.0f, 1.0f);
   const Vector3 facing = me.forward();
-  const Vector3 forward = facing + (offset - facing) * w;
+  Vector3 forward = facing + (offset - facing) * w;
+  // A target straight behind keeps the blend on the line the enemy faces, so it would walk on
+  // with its back to him for ever: turn it through its right-hand side instead.
+  const float along = glm::dot(offset, facing);
+  if (along < 0.0f && glm::length(glm::cross(offset, facing)) < 1e-3f * -along)
+    forward += me.right() * (glm::length(offset) * w);
   // Standing on the target gives no direction to face.
   if (glm::dot(forward, forward) > 1e-8f) me.setForward(forward);
 }

@@ -31,7 +31,8 @@ TEST(Enemy, SeesTheHeroChasesHimAndWalksHomeWhenHeRunsPastTheLeash) {
   o.position = Vector3(0.0f, 0.0f, 9.0f);
   Arena a(o);
   EXPECT_FALSE(a.enemy->chase);
-  a.MoveHero(Vector3(0.0f, 0.0f, 4.0f));
+  // Straight behind it, and far enough that it has not reached him to swing when he runs off.
+  a.MoveHero(Vector3(0.0f, 0.0f, 3.0f));
   a.tw.Step(2);
   ASSERT_TRUE(a.enemy->chase) << "the hero walked into its sight";
   EXPECT_EQ(a.enemy->target.get(), &a.hero.hero->transform());
