@@ -122,14 +122,14 @@ TEST(Fighting, DyingToTheKingBringsTheHeroBackWholeAndKeepsWhatWasSaved) {
 }
 
 TEST(BossesAndChallenges, TheBotRunsTheSparringRingTwiceTheSameWayForASeed) {
-  const std::vector<std::string> first = Play(7, 620.0f);
+  const std::vector<std::string> first = Play(12, 620.0f);
   const std::string all = Joined(first);
   EXPECT_GE(Count(first, "challenge Sparring Ring: step 1 of 2"), 2) << all;
   EXPECT_GE(Count(first, "challenge step 1 of 2 done"), 2) << all;
   EXPECT_GE(Count(first, "challenge step 2 of 2 done"), 2) << all;
   EXPECT_EQ(Count(first, "challenge Sparring Ring completed"), 2) << "replayable: run again after the way out\n" << all;
   EXPECT_GE(Count(first, "killed Ring "), 6) << "both runs' waves were killed\n" << all;
-  EXPECT_EQ(Play(7, 620.0f), first) << "the transcript repeats for the seed";
+  EXPECT_EQ(Play(12, 620.0f), first) << "the transcript repeats for the seed";
 }
 
 TEST(BossesAndChallenges, TheShippedArenasHoldTheirBossesAndChallenges) {

@@ -71,7 +71,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayForASeed) {
   int lands = 0;
-  const std::vector<std::string> first = Travel(7, 300.0f, &lands);
+  const std::vector<std::string> first = Travel(12, 300.0f, &lands);
   const std::string text = Joined(first);
   EXPECT_TRUE(Said(first, "step completed at Bridge Site to")) << text;
   EXPECT_TRUE(Said(first, "discovered land")) << text;
@@ -83,7 +83,7 @@ TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayF
   EXPECT_TRUE(std::any_of(entered, first.end(), [](const std::string& l) { return l.find("entered the forest") != std::string::npos; }))
       << "and back over the bridge\n" << text;
   EXPECT_GE(lands, 2) << "the first island and one more";
-  EXPECT_EQ(Joined(Travel(7, 300.0f)), text) << "the same seed travels the same way";
+  EXPECT_EQ(Joined(Travel(12, 300.0f)), text) << "the same seed travels the same way";
 }
 
 }  // namespace
