@@ -15,6 +15,7 @@ Transform::~Transform() {
 void Transform::MarkChanged() {
   // Children are dirty whenever their parent is; stop early where the subtree already is.
   worldDirty_ = true;
+  rotationDirty_ = true;
   ++version_;
   ++changes_;
   moved_ = true;
@@ -49,7 +50,11 @@ const Matrix4& Transform::localToWorldMatrix() const {
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
 Quaternion Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+  if (rotationDirty_) {
+    rotation_ = parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
+  }
+  return rotation_;
 }
 
 Vector3 Transform::lossyScale() const {

@@ -94,6 +94,10 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  // The world rotation, kept like the matrix: physics and movement ask for it many times a
+  // step, and working it out walks every parent.
+  mutable Quaternion rotation_{1, 0, 0, 0};
+  mutable bool rotationDirty_ = true;
   uint64_t version_ = 1;
   static inline uint64_t changes_ = 0;
   static inline uint64_t parentChanges_ = 0;
