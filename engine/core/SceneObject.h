@@ -52,7 +52,6 @@ class SceneObject : public Object {
   void setLayer(int l) {
     if (l == layer_) return;
     layer_ = l;
-    Transform::NoteChange();
     if (transform_) TransformWatch::Touch(*transform_);  // its colliders take the layer at the next sync
   }
 

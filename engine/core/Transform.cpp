@@ -17,7 +17,6 @@ void Transform::MarkChanged() {
   worldDirty_ = true;
   rotationDirty_ = true;
   ++version_;
-  ++changes_;
   moved_ = true;
   if (watch_ && !listed_) watch_->List(*this);
   for (Transform* p = parent_; p && !p->moved_; p = p->parent_) p->moved_ = true;
@@ -71,9 +70,11 @@ void Transform::setRotation(const Quaternion& q) {
   MarkChanged();
 }
 
+// One pass over the subtree for both: the parent's pose, which both are relative to, stays.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  setPosition(p);
-  setRotation(q);
+  localPosition_ = parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1)) : p;
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  MarkChanged();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }

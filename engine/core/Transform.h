@@ -68,10 +68,6 @@ class Transform : public Component {
   // Bumped whenever the world pose changes (here or above); physics compares it to know when
   // code has moved a body.
   uint64_t version() const { return version_; }
-  // Counts pose changes of every transform (and layer changes of every object): while it
-  // stands still nothing has moved, so physics queries need not look for moves.
-  static uint64_t changeCount() { return changes_; }
-  static void NoteChange() { ++changes_; }
   // Counts SetParent calls that changed a parent, in every world.
   static uint64_t parentChangeCount() { return parentChanges_; }
   // Whether this transform or one below it moved since the flag was last cleared (the UI
@@ -99,7 +95,6 @@ class Transform : public Component {
   mutable Quaternion rotation_{1, 0, 0, 0};
   mutable bool rotationDirty_ = true;
   uint64_t version_ = 1;
-  static inline uint64_t changes_ = 0;
   static inline uint64_t parentChanges_ = 0;
   bool moved_ = true;
   // The system keeping something in step with this transform (see TransformWatch).

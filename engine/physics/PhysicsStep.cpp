@@ -2,7 +2,6 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/run/Time.h"
@@ -111,7 +110,10 @@ void PhysicsWorld::Impl::WriteBack() {
 
 namespace {
 
-bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
+bool SamePlace(const btTransform& a, const btTransform& b) {
+  const btMatrix3x3 &m = a.getBasis(), &n = b.getBasis();
+  return a.getOrigin() == b.getOrigin() && m[0] == n[0] && m[1] == n[1] && m[2] == n[2];
+}
 
 }  // namespace
 
@@ -124,7 +126,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     BodyState& bs = b->physicsState();
     if (!bs.follower) continue;
     btRigidBody& rb = *bs.rb;
-    if (rb.getLinearVelocity().isZero() && SameBits(rb.getWorldTransform(), rb.getInterpolationWorldTransform()))
+    if (rb.getLinearVelocity().isZero() && SamePlace(rb.getWorldTransform(), rb.getInterpolationWorldTransform()))
       continue;
     rb.saveKinematicState(dt);
   }
