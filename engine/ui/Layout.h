@@ -8,20 +8,25 @@
 // top-down, then the same vertically, so heights may depend on widths (wrapped text).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
 class RectTransform;
 
-// A running hash of everything a layout's result depends on. The UI system keeps one per
-// layout root and rebuilds the root only when it differs from the last frame's.
+// Everything a layout's result depends on, written down field by field. The UI system keeps the
+// copy each layout root's last rebuild left and rebuilds the root only when this frame's differs.
+// Bytes are compared rather than hashed: copying a few hundred bytes and comparing them costs a
+// fraction of hashing them byte by byte, and two different inputs can never look the same.
 struct LayoutKey {
-  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  std::vector<unsigned char> bytes;
   void AddBytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    const size_t at = bytes.size();
+    bytes.resize(at + n);
+    std::memcpy(bytes.data() + at, data, n);
   }
   template <class T>
   void Add(const T& value) {

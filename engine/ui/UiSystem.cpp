@@ -50,13 +50,12 @@ bool AddLayoutInputs(RectTransform& rect, LayoutKey& key) {
   return true;
 }
 
-// The inputs of a layout root, its own size first (it may stretch with what lies above).
-bool LayoutInputsOf(RectTransform& root, uint64_t& hash) {
-  LayoutKey key;
+// The inputs of a layout root, its own size first (it may stretch with what lies above), in
+// `key` (emptied first).
+bool LayoutInputsOf(RectTransform& root, LayoutKey& key) {
+  key.bytes.clear();
   key.Add(root.rect().size());
-  const bool known = AddLayoutInputs(root, key);
-  hash = key.hash;
-  return known;
+  return AddLayoutInputs(root, key);
 }
 
 // The topmost rectangle of the chain of layout groups `rect` belongs to: rebuilding it covers
@@ -110,28 +109,34 @@ void UiSystem::RebuildLayouts() {
     }
   marked_.clear();
   // A root inside another root's subtree is rebuilt with it. A root whose inputs are those its
-  // last rebuild left is skipped, unless it was marked.
-  nextKeys_.clear();
+  // last rebuild left is skipped, unless it was marked; a root left out for a frame is rebuilt
+  // when it is back.
+  ++pass_;
   for (RectTransform* r : roots) {
     bool nested = false;
     for (const Transform* t = r->parent(); t && !nested; t = t->parent()) nested = rootSet.count(t) > 0;
     if (nested) continue;
-    uint64_t key = 0;
-    const bool known = LayoutInputsOf(*r, key);
-    auto built = builtKeys_.find(r->instanceId());
-    if (asked.count(r) || !known || built == builtKeys_.end() || built->second != key) {
+    const bool known = LayoutInputsOf(*r, scratch_);
+    auto [at, fresh] = built_.try_emplace(r->instanceId());
+    BuiltInputs& built = at->second;
+    const bool same = !fresh && built.pass + 1 == pass_ && built.key.bytes == scratch_.bytes;
+    if (asked.count(r) || !known || !same) {
       LayoutRebuilder::ForceRebuildLayoutImmediate(*r);
       ++rebuilds_;
-      LayoutInputsOf(*r, key);  // what the rebuild left is what next frame compares with
+      LayoutInputsOf(*r, scratch_);  // what the rebuild left is what next frame compares with
+      built.key.bytes.swap(scratch_.bytes);
     }
-    nextKeys_[r->instanceId()] = key;
+    built.pass = pass_;
   }
-  builtKeys_.swap(nextKeys_);
+  std::erase_if(built_, [this](const auto& entry) { return entry.second.pass != pass_; });
 
-  // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile.
-  for (Canvas* c : canvases_)
-    if (auto* rt = ComponentAs<RectTransform>(&c->transform()); rt && rt->movedSinceSettled() && c->isRootCanvas())
-      rt->SettleMoved();
+  // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile. The moved
+  // flag is read first: most canvases stood still, and it needs no look at their type.
+  for (Canvas* c : canvases_) {
+    Transform& t = c->transform();
+    if (!t.movedSinceSettled()) continue;
+    if (auto* rt = ComponentAs<RectTransform>(&t); rt && c->isRootCanvas()) rt->SettleMoved();
+  }
 }
 
 std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
@@ -154,7 +159,7 @@ void UiSystem::OnWorldTeardown() {
   graphics_.clear();
   layouts_.clear();
   marked_.clear();
-  builtKeys_.clear();
+  built_.clear();
 }
 
 }  // namespace engine

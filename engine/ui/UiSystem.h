@@ -10,6 +10,7 @@
 
 #include "engine/object/Ref.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ui/Layout.h"
 
 namespace engine {
 
@@ -55,8 +56,15 @@ class UiSystem : public WorldSystem {
   std::vector<Graphic*> graphics_;
   std::vector<Component*> layouts_;
   std::vector<Ref<RectTransform>> marked_;
-  // Per layout root (by instance id): the inputs its last rebuild left.
-  std::unordered_map<uint64_t, uint64_t> builtKeys_, nextKeys_;
+  // Per layout root (by instance id): the inputs its last rebuild left, and the last pass that
+  // saw the root. The scratch key is kept so gathering a frame's inputs allocates nothing.
+  struct BuiltInputs {
+    LayoutKey key;
+    uint64_t pass = 0;
+  };
+  std::unordered_map<uint64_t, BuiltInputs> built_;
+  LayoutKey scratch_;
+  uint64_t pass_ = 0;
   uint64_t rebuilds_ = 0;
 };
 

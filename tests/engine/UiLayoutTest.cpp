@@ -2,7 +2,10 @@
 // and fitting a rectangle to its content.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -167,6 +170,68 @@ TEST_F(UiLayoutTest, OnlyChangedLayoutsAreRebuiltAtTheEndOfTheFrame) {
   tw.Step();
   EXPECT_FLOAT_EQ(bList.rect().height, 5) << "so does a child going inactive";
   EXPECT_EQ(ui.layoutRebuildCount(), settled + 3);
+}
+
+// A still layout is not rebuilt, so every kind of edit it reads must still reach it: settings
+// written straight into public fields as much as edits made through setters and the hierarchy.
+TEST_F(UiLayoutTest, EveryEditALayoutReadsRelayoutsItAtTheEndOfTheFrame) {
+  struct Case {
+    const char* edit;
+    std::function<void(RectTransform& list, RectTransform& a, RectTransform& b)> apply;
+    float height;  // of the list after the edit; the two rows start 30 and 20 tall
+  };
+  const Case cases[] = {
+      {"a row's preferred height written into its element",
+       [](RectTransform&, RectTransform& a, RectTransform&) { a.sceneObject().GetComponent<LayoutElement>()->preferredHeight = 45; },
+       65},
+      {"an image's size written into it",
+       [](RectTransform&, RectTransform&, RectTransform& b) { b.sceneObject().GetComponent<Image>()->spriteSize = {10, 5}; }, 35},
+      {"a row's element disabled",
+       [](RectTransform&, RectTransform& a, RectTransform&) { a.sceneObject().GetComponent<LayoutElement>()->setEnabled(false); },
+       20},
+      {"the group's spacing written into it",
+       [](RectTransform& list, RectTransform&, RectTransform&) { list.sceneObject().GetComponent<VerticalLayoutGroup>()->spacing = 4; },
+       54},
+      {"a row added",
+       [this](RectTransform& list, RectTransform&, RectTransform&) { Row("c", list, 7); }, 57},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edit);
+    RectTransform& list = Make(std::string("List: ") + c.edit, nullptr, {300, 10});
+    auto& group = list.sceneObject().AddComponent<VerticalLayoutGroup>();
+    group.childForceExpandHeight = false;
+    list.sceneObject().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    RectTransform& a = Row("a", list, 30);
+    RectTransform& b = Make("b", &list, {10, 10});
+    b.sceneObject().AddComponent<Image>().spriteSize = {10, 20};
+    const UiSystem& ui = tw->GetSystem<UiSystem>();
+    tw.Step();
+    tw.Step();
+    ASSERT_FLOAT_EQ(list.rect().height, 50);
+    const uint64_t settled = ui.layoutRebuildCount();
+
+    c.apply(list, a, b);
+    tw.Step();
+    EXPECT_FLOAT_EQ(list.rect().height, c.height);
+    EXPECT_EQ(ui.layoutRebuildCount(), settled + 1);
+    tw.Step();
+    EXPECT_EQ(ui.layoutRebuildCount(), settled + 1) << "settled again after the edit";
+    list.sceneObject().SetActive(false);  // out of the next case's way
+  }
+}
+
+// Rows trade places: the same rows and sizes in a new order still relayout.
+TEST_F(UiLayoutTest, ReorderedRowsAreRestackedAtTheEndOfTheFrame) {
+  RectTransform& list = Make("List", nullptr, {300, 100});
+  list.sceneObject().AddComponent<VerticalLayoutGroup>().childForceExpandHeight = false;
+  RectTransform& a = Row("a", list, 30);
+  RectTransform& b = Row("b", list, 20);
+  tw.Step();
+  ASSERT_FLOAT_EQ(TopBottom(b).x, TopBottom(a).y);
+  b.SetSiblingIndex(0);
+  tw.Step();
+  EXPECT_FLOAT_EQ(TopBottom(b).x, 50) << "b now at the top of the 100-tall list";
+  EXPECT_FLOAT_EQ(TopBottom(a).x, TopBottom(b).y);
 }
 
 }  // namespace
