@@ -96,12 +96,12 @@ constexpr uint32_t HookMaskOf() {
            ENGINE_HOOK_BIT(T, LateUpdate, void(), kHookLateUpdate) |
            ENGINE_HOOK_BIT(T, OnDisable, void(), kHookOnDisable) |
            ENGINE_HOOK_BIT(T, OnDestroy, void(), kHookOnDestroy) |
-           ENGINE_HOOK_BIT(T, OnTriggerEnter, void(Collider&), kHookTrigger) |
-           ENGINE_HOOK_BIT(T, OnTriggerStay, void(Collider&), kHookTrigger) |
-           ENGINE_HOOK_BIT(T, OnTriggerExit, void(Collider&), kHookTrigger) |
-           ENGINE_HOOK_BIT(T, OnCollisionEnter, void(const Collision&), kHookCollision) |
-           ENGINE_HOOK_BIT(T, OnCollisionStay, void(const Collision&), kHookCollision) |
-           ENGINE_HOOK_BIT(T, OnCollisionExit, void(const Collision&), kHookCollision);
+           ENGINE_HOOK_BIT(T, OnTriggerEnter, void(Collider&), kHookTriggerEnter) |
+           ENGINE_HOOK_BIT(T, OnTriggerStay, void(Collider&), kHookTriggerStay) |
+           ENGINE_HOOK_BIT(T, OnTriggerExit, void(Collider&), kHookTriggerExit) |
+           ENGINE_HOOK_BIT(T, OnCollisionEnter, void(const Collision&), kHookCollisionEnter) |
+           ENGINE_HOOK_BIT(T, OnCollisionStay, void(const Collision&), kHookCollisionStay) |
+           ENGINE_HOOK_BIT(T, OnCollisionExit, void(const Collision&), kHookCollisionExit);
   } else {
     return 0;
   }

@@ -15,8 +15,16 @@ enum Hook : uint32_t {
   kHookLateUpdate = 1u << 5,
   kHookOnDisable = 1u << 6,
   kHookOnDestroy = 1u << 7,
-  kHookTrigger = 1u << 8,    // any of OnTriggerEnter/Stay/Exit
-  kHookCollision = 1u << 9,  // any of OnCollisionEnter/Stay/Exit
+  // One bit per contact hook: a pair kept touching reaches only the components that override
+  // Stay, not every one that listens for it starting or ending.
+  kHookTriggerEnter = 1u << 8,
+  kHookTriggerStay = 1u << 9,
+  kHookTriggerExit = 1u << 10,
+  kHookCollisionEnter = 1u << 11,
+  kHookCollisionStay = 1u << 12,
+  kHookCollisionExit = 1u << 13,
+  kHookTrigger = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,        // any of them
+  kHookCollision = kHookCollisionEnter | kHookCollisionStay | kHookCollisionExit,  // any of them
 };
 
 class Component;

@@ -53,7 +53,8 @@ bool Refresh(const SceneObject& so, ColliderState::Listeners& cache) {
 }
 
 // Calls `call(component, other)` on every live component of the receiving side that overrides
-// the hook: the collider's object, then the body's object when it is another one. `prepare()`
+// the hook (`hookBit`, one contact hook): the collider's object, then the body's object when it
+// is another one. `prepare()`
 // runs once, before the first call (most colliders have no listener and pay nothing more).
 // Stops as soon as either collider is gone: a hook may destroy things at once.
 template <class Prepare, class Fn>
@@ -76,7 +77,8 @@ void ForEachReceiver(const Ref<Collider>& self, const Ref<Collider>& other, uint
     if (cache.object == side.object && cache.epoch == Object::LastCreatedId() && !(cache.hooks & hookBit)) continue;
     bool exact = Refresh(*side.object, *side.cache);
     if (!(side.cache->hooks & hookBit)) continue;
-    uint64_t at = hookBit == kHookTrigger ? side.cache->triggerAt : side.cache->collisionAt;
+    // The positions are the family's listeners; those without this hook are passed over below.
+    uint64_t at = (hookBit & kHookTrigger) ? side.cache->triggerAt : side.cache->collisionAt;
     // By index and re-reading the list: a hook may add or remove components.
     for (size_t i = 0; i < side.object->components().size(); ++i) {
       if (exact) {  // jump to the next listener
@@ -303,7 +305,8 @@ void ContactTracker::Dispatch(const Event& e) {
 }
 
 void ContactTracker::DeliverTrigger(Kind kind, const Ref<Collider>& self, const Ref<Collider>& other) {
-  ForEachReceiver(self, other, kHookTrigger, [] {}, [kind](Component& c, Collider& o) {
+  const uint32_t hook = kind == Kind::Enter ? kHookTriggerEnter : kind == Kind::Stay ? kHookTriggerStay : kHookTriggerExit;
+  ForEachReceiver(self, other, hook, [] {}, [kind](Component& c, Collider& o) {
     switch (kind) {
       case Kind::Enter: c.OnTriggerEnter(o); break;
       case Kind::Stay: c.OnTriggerStay(o); break;
@@ -337,7 +340,9 @@ void ContactTracker::DeliverCollision(Kind kind, const Ref<Collider>& self, cons
     }
     col.relativeVelocity = StepVelocity(*o) - StepVelocity(*s);
   };
-  ForEachReceiver(self, other, kHookCollision, prepare, [kind, &col](Component& c, Collider&) {
+  const uint32_t hook =
+      kind == Kind::Enter ? kHookCollisionEnter : kind == Kind::Stay ? kHookCollisionStay : kHookCollisionExit;
+  ForEachReceiver(self, other, hook, prepare, [kind, &col](Component& c, Collider&) {
     switch (kind) {
       case Kind::Enter: c.OnCollisionEnter(col); break;
       case Kind::Stay: c.OnCollisionStay(col); break;

@@ -40,6 +40,42 @@ class ContactProbe : public Behaviour {
   }
 };
 
+// Listeners that each override one contact hook and leave the other five to Component.
+class OneHookProbe : public Behaviour {
+ public:
+  Journal* journal = nullptr;
+  void Note(const char* hook, Collider& other) { journal->push_back(name() + "." + hook + "(" + other.name() + ")"); }
+};
+class OnlyTriggerEnter : public OneHookProbe {
+ public:
+  void OnTriggerEnter(Collider& o) override { Note("TriggerEnter", o); }
+};
+class OnlyTriggerStay : public OneHookProbe {
+ public:
+  void OnTriggerStay(Collider& o) override { Note("TriggerStay", o); }
+};
+class OnlyTriggerExit : public OneHookProbe {
+ public:
+  void OnTriggerExit(Collider& o) override { Note("TriggerExit", o); }
+};
+class OnlyCollisionEnter : public OneHookProbe {
+ public:
+  void OnCollisionEnter(const Collision& c) override { Note("CollisionEnter", *c.collider); }
+};
+class OnlyCollisionStay : public OneHookProbe {
+ public:
+  void OnCollisionStay(const Collision& c) override { Note("CollisionStay", *c.collider); }
+};
+class OnlyCollisionExit : public OneHookProbe {
+ public:
+  void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider); }
+};
+
+template <class T>
+OneHookProbe& AddProbe(SceneObject& so) {
+  return so.AddComponent<T>();
+}
+
 class PhysicsContactTest : public ::testing::Test {
  protected:
   // 50 frames a second: exactly one physics step per frame.
@@ -126,6 +162,65 @@ TEST_F(PhysicsContactTest, EnterOnceStayEveryStepExitOnceForTriggerAndSolidPairs
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(Physics().touchingPairCount(), 0u);
     (void)ground;
+  }
+}
+
+// A component hears exactly the contact hooks it overrides: one listening only for the start
+// of a contact is not handed the stays, and one listening only for stays gets every one of them,
+// also on an object whose other listeners want something else, and from the step after it is
+// added to a contact in progress.
+TEST_F(PhysicsContactTest, EachContactHookReachesOnlyTheComponentsThatOverrideIt) {
+  enum Hook { Enter, Stay, Exit };
+  struct Family {
+    bool trigger;
+    const char* hook[3];
+    OneHookProbe& (*add[3])(SceneObject&);
+  };
+  const Family families[] = {
+      {true,
+       {"TriggerEnter", "TriggerStay", "TriggerExit"},
+       {&AddProbe<OnlyTriggerEnter>, &AddProbe<OnlyTriggerStay>, &AddProbe<OnlyTriggerExit>}},
+      {false,
+       {"CollisionEnter", "CollisionStay", "CollisionExit"},
+       {&AddProbe<OnlyCollisionEnter>, &AddProbe<OnlyCollisionStay>, &AddProbe<OnlyCollisionExit>}},
+  };
+  for (const Family& f : families) {
+    for (Hook hears : {Enter, Stay, Exit}) {
+      const bool trigger = f.trigger;
+      const char* const* hook = f.hook;
+      SCOPED_TRACE(std::string(trigger ? "trigger, " : "solid, ") + "ball hears " + hook[hears]);
+      Fresh();
+      auto listen = [&](SceneObject& so, Hook h) { f.add[h](so).journal = &journal; };
+      SceneObject& ground = W().CreateObject("ground");
+      ground.transform().setPosition({0, -0.5f, 0});
+      Box(ground, {10, 1, 10}, trigger);
+      for (Hook h : {Exit, Stay, Enter}) listen(ground, h);
+      SceneObject& ball = W().CreateObject("ball");
+      ball.transform().setPosition({0, 0.5f, 0});
+      ball.AddComponent<SphereCollider>().radius = 0.5f;
+      Body(ball, !trigger);
+      listen(ball, hears);
+      // What one step delivers: the ground's listener of `h`, then the ball's if it hears `h`.
+      auto heard = [&](Hook h, bool ballToo) {
+        Journal j{std::string("ground.") + hook[h] + "(ball)"};
+        if (ballToo) j.push_back(std::string("ball.") + hook[h] + "(ground)");
+        return j;
+      };
+
+      Step();
+      EXPECT_EQ(Take(), heard(Enter, hears == Enter));
+      for (int i = 0; i < 5; ++i) {
+        Step();
+        ASSERT_EQ(Take(), heard(Stay, hears == Stay)) << "step " << i;
+      }
+      if (hears != Stay) listen(ball, Stay);
+      Step();
+      EXPECT_EQ(Take(), heard(Stay, true));
+      ball.GetComponent<RigidBody>()->useGravity = false;
+      ball.transform().setPosition({0, 5, 0});
+      Step();
+      EXPECT_EQ(Take(), heard(Exit, hears == Exit));
+    }
   }
 }
 
