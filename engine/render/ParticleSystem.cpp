@@ -108,6 +108,7 @@ void ParticleSystem::PlaySelf() {
   cycleTime_ = 0.0f;
   delayLeft_ = std::max(0.0f, startDelay);
   rateCarry_ = 0.0f;
+  Wake();
 }
 
 void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
@@ -121,6 +122,11 @@ void ParticleSystem::StopSelf(ParticleSystemStopBehavior behavior) {
 void ParticleSystem::Emit(int count) {
   // Bounded by the free slots: a full system costs nothing, however many are asked for.
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) EmitOne();
+  if (!particles_.empty()) Wake();
+}
+
+void ParticleSystem::Wake() {
+  if (listed_ && !awake_) world().GetSystem<RenderSystem>().Wake(*this);
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

@@ -104,6 +104,8 @@ class ParticleSystem : public Component {
   bool isStopped() const { return !playing_ && !paused_; }
   // Playing or holding particles (here or, with children, below).
   bool IsAlive(bool withChildren = true) const;
+  // Nothing to simulate: not playing (nor paused while playing) and no particle left.
+  bool idle() const { return !playing_ && particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
   // Seconds into the current cycle.
   float time() const { return cycleTime_; }
@@ -119,7 +121,9 @@ class ParticleSystem : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderSystem;
   std::vector<ParticleSystem*> Family(bool includeInactive) const;
+  void Wake();
   void PlaySelf();
   void StopSelf(ParticleSystemStopBehavior behavior);
   void Age(float dt);
@@ -137,6 +141,8 @@ class ParticleSystem : public Component {
   float cycleTime_ = 0.0f;
   float delayLeft_ = 0.0f;
   float rateCarry_ = 0.0f;
+  bool listed_ = false;  // registered with the RenderSystem (enabled)
+  bool awake_ = false;   // in its list of systems simulated each frame
 };
 
 }  // namespace engine

@@ -30,8 +30,11 @@ class RenderSystem : public WorldSystem {
 
   void Add(Renderer& r) { Insert(renderers_, &r); }
   void Remove(Renderer& r) { Erase(renderers_, &r); }
-  void Add(ParticleSystem& p) { Insert(particles_, &p); }
+  void Add(ParticleSystem& p);
   void Remove(ParticleSystem& p);
+  // A registered particle system that was idle (stopped with no particles) has something to
+  // simulate again: it played or emitted.
+  void Wake(ParticleSystem& p);
   void Add(TrailRenderer& t) { Insert(trails_, &t); }
   void Remove(TrailRenderer& t) { Erase(trails_, &t); }
   void Add(Light& l) { Insert(lights_, &l); }
@@ -69,9 +72,11 @@ class RenderSystem : public WorldSystem {
 
   std::vector<Renderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
-  // While particles simulate, a removed system leaves a hole, closed after the pass.
+  // The registered systems that are not idle, in the order they woke: only these are simulated,
+  // so the many effects that wait for a hit or a death cost nothing until they play. An idle
+  // system leaves after the pass; while particles simulate, a removed one leaves a hole.
+  std::vector<ParticleSystem*> awake_;
   bool simulating_ = false;
-  bool particleHoles_ = false;
   std::vector<TrailRenderer*> trails_;
   std::vector<Light*> lights_;
   std::vector<Camera*> cameras_;

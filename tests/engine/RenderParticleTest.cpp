@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 #include "engine/render/ParticleSystem.h"
 #include "support/TestWorld.h"
@@ -103,6 +104,85 @@ TEST_F(RenderParticleTest, OneShotEffectPlaysUntilItsLastParticleDies) {
   EXPECT_TRUE(ps.isPlaying()) << "plays again from the start";
   tw.Advance(0.45f);
   EXPECT_EQ(ps.particleCount(), 3);
+}
+
+// An effect that sat idle for a while (never played, stopped and run out, a finished one-shot,
+// switched off) and is then started behaves as a new one would: it emits at the same times,
+// and after a stop its live particles age out on time.
+TEST_F(RenderParticleTest, AnEffectThatSatIdleStartsLikeANewOne) {
+  enum class Before { Nothing, StoppedAndRunOut, FinishedOneShot, Deactivated };
+  enum class Start { Play, Emit, Activate };
+  struct Case {
+    const char* name;
+    Before before;
+    Start start;
+  };
+  auto setUp = [](ParticleSystem& ps) {
+    ps.duration = 1.0f;
+    ps.startLifetime = 0.5f;
+    ps.emission.rateOverTime = 20.0f;
+    ps.emission.bursts = {ParticleBurst{0.25f, 3, 1, 0.01f, 1.0f}};
+  };
+  auto ages = [](const ParticleSystem& ps) {
+    std::vector<float> a;
+    for (const Particle& p : ps.particles()) a.push_back(p.age);
+    return a;
+  };
+  for (const Case& c : {Case{"never played, then played", Before::Nothing, Start::Play},
+                        Case{"never played, then emitted from", Before::Nothing, Start::Emit},
+                        Case{"stopped and run out, then played", Before::StoppedAndRunOut, Start::Play},
+                        Case{"stopped and run out, then emitted from", Before::StoppedAndRunOut, Start::Emit},
+                        Case{"finished one-shot, then played", Before::FinishedOneShot, Start::Play},
+                        Case{"switched off, then on again", Before::Deactivated, Start::Activate}}) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem& idle = Make("Idle");
+    setUp(idle);
+    switch (c.before) {
+      case Before::Nothing: break;
+      case Before::StoppedAndRunOut:
+        idle.Play();
+        tw.Advance(0.3f);
+        idle.Stop();
+        break;
+      case Before::FinishedOneShot:
+        idle.loop = false;
+        idle.duration = 0.3f;
+        idle.Play();
+        break;
+      case Before::Deactivated:
+        idle.Play();
+        tw.Advance(0.3f);
+        idle.playOnAwake = true;
+        idle.sceneObject().SetActive(false);
+        break;
+    }
+    tw.Advance(2.0f);
+    ASSERT_FALSE(idle.IsAlive(false));
+    setUp(idle);
+    ParticleSystem& fresh = Make("Fresh");
+    setUp(fresh);
+    fresh.loop = idle.loop;
+    switch (c.start) {
+      case Start::Play: idle.Play(); break;
+      case Start::Emit: idle.Emit(4); break;
+      case Start::Activate: idle.sceneObject().SetActive(true); break;
+    }
+    if (c.start == Start::Emit) {
+      fresh.Emit(4);
+    } else {
+      fresh.Play();
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+      if (frame == 20) {
+        ASSERT_GT(fresh.particleCount(), 0);
+        idle.Stop();
+        fresh.Stop();
+      }
+      tw.Step();
+      ASSERT_EQ(ages(idle), ages(fresh)) << "frame " << frame;
+    }
+    EXPECT_FALSE(idle.IsAlive(false)) << "0.5 s after the stop every particle is gone";
+  }
 }
 
 TEST_F(RenderParticleTest, PauseFreezesAndPlayResumes) {
