@@ -6,11 +6,13 @@
 //
 // A rebuild runs four passes over a subtree: horizontal sizes bottom-up, horizontal placement
 // top-down, then the same vertically, so heights may depend on widths (wrapped text).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,11 +24,10 @@ class RectTransform;
 // Bytes are compared rather than hashed: copying a few hundred bytes and comparing them costs a
 // fraction of hashing them byte by byte, and two different inputs can never look the same.
 struct LayoutKey {
-  std::vector<unsigned char> bytes;
   void AddBytes(const void* data, size_t n) {
-    const size_t at = bytes.size();
-    bytes.resize(at + n);
-    std::memcpy(bytes.data() + at, data, n);
+    if (used_ + n > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), used_ + n + 256));
+    std::memcpy(bytes_.data() + used_, data, n);
+    used_ += n;
   }
   template <class T>
   void Add(const T& value) {
@@ -37,6 +38,19 @@ struct LayoutKey {
     Add(s.size());
     AddBytes(s.data(), s.size());
   }
+  // Empties the key and keeps its room, so gathering the same inputs again allocates nothing.
+  void Clear() { used_ = 0; }
+  bool operator==(const LayoutKey& o) const {
+    return used_ == o.used_ && std::memcmp(bytes_.data(), o.bytes_.data(), used_) == 0;
+  }
+  void swap(LayoutKey& o) {
+    bytes_.swap(o.bytes_);
+    std::swap(used_, o.used_);
+  }
+
+ private:
+  std::vector<unsigned char> bytes_;  // the first used_ are the inputs
+  size_t used_ = 0;
 };
 
 class ILayoutElement {
