@@ -112,14 +112,14 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
 // Moves Bullet's body to a new centre, leaving the body's own pose (and the pose it had before
 // the step, from which a kinematic body's speed is worked out) where they are.
 void PhysicsWorld::Impl::SetCenter(BodyState& bs, const btTransform& center) {
-  const bool offCenter = !SamePose(center, btTransform::getIdentity());
+  // A part within rounding of the origin sits at it.
+  const btTransform& next = SamePose(center, btTransform::getIdentity()) ? btTransform::getIdentity() : center;
   // Unmoved (a rebuild works the part's pose out afresh, to a rounding): leave Bullet's pose be.
-  if (offCenter == bs.offCenter && (!offCenter || SamePose(center, bs.center))) return;
+  if (SamePose(next, bs.center)) return;
   btRigidBody& rb = *bs.rb;
   const btTransform origin = OriginPose(bs, rb.getWorldTransform());
   const btTransform originBefore = OriginPose(bs, rb.getInterpolationWorldTransform());
-  bs.center = offCenter ? center : btTransform::getIdentity();
-  bs.offCenter = offCenter;
+  bs.center = next;
   rb.setWorldTransform(SimulatedPose(bs, origin));
   rb.setInterpolationWorldTransform(SimulatedPose(bs, originBefore));
 }

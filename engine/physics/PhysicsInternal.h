@@ -110,26 +110,26 @@ struct BodyState {
   Vector3 stepVelocity{0, 0, 0};        // linear velocity the last step started with
   // A body whose shape is one part is simulated as that part (no compound of one child): Bullet
   // keeps the part's pose, which is the body's pose times `center`, and the part's centre is
-  // the body's centre of mass. Identity, with `offCenter` false, when the part sits at the
-  // body's origin and for bodies of several parts or none.
+  // the body's centre of mass. Exactly identity when the part sits at the body's origin and for
+  // bodies of several parts or none.
   btTransform center = btTransform::getIdentity();
-  bool offCenter = false;
+  bool offCenter() const { return !(center == btTransform::getIdentity()); }
 };
 
 // The body's own pose (its transform's) from Bullet's pose of it.
 inline btTransform OriginPose(const BodyState& bs, const btTransform& simulated) {
-  return bs.offCenter ? simulated * bs.center.inverse() : simulated;
+  return bs.offCenter() ? simulated * bs.center.inverse() : simulated;
 }
 
 // Bullet's pose of a body whose own pose is `origin`.
 inline btTransform SimulatedPose(const BodyState& bs, const btTransform& origin) {
-  return bs.offCenter ? origin * bs.center : origin;
+  return bs.offCenter() ? origin * bs.center : origin;
 }
 
 // Bullet's pose `simulated` with the body's origin moved to `origin` and its turn left exactly
 // as it is, so that moves step after step never wear the rotation down by rounding.
 inline btTransform WithOriginAt(const BodyState& bs, btTransform simulated, const btVector3& origin) {
-  if (!bs.offCenter) {
+  if (!bs.offCenter()) {
     simulated.setOrigin(origin);
     return simulated;
   }

@@ -135,7 +135,6 @@ void PhysicsWorld::Add(RigidBody& b) {
   bs.rb->setAngularVelocity(btVector3(0, 0, 0));
   // Placed at its origin; the rebuild below moves Bullet's body to its part when it has one.
   bs.center = btTransform::getIdentity();
-  bs.offCenter = false;
   const btTransform pose = PoseOf(b.transform());
   bs.rb->setWorldTransform(pose);
   bs.rb->setInterpolationWorldTransform(pose);
