@@ -108,15 +108,6 @@ void PhysicsWorld::Impl::WriteBack() {
   }
 }
 
-namespace {
-
-bool SamePlace(const btTransform& a, const btTransform& b) {
-  const btMatrix3x3 &m = a.getBasis(), &n = b.getBasis();
-  return a.getOrigin() == b.getOrigin() && m[0] == n[0] && m[1] == n[1] && m[2] == n[2];
-}
-
-}  // namespace
-
 void PhysicsWorld::Impl::Step(float dt) {
   SyncAll();
   ApplyMotion(dt);
@@ -126,7 +117,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     BodyState& bs = b->physicsState();
     if (!bs.follower) continue;
     btRigidBody& rb = *bs.rb;
-    if (rb.getLinearVelocity().isZero() && SamePlace(rb.getWorldTransform(), rb.getInterpolationWorldTransform()))
+    if (rb.getLinearVelocity().isZero() && rb.getWorldTransform() == rb.getInterpolationWorldTransform())
       continue;
     rb.saveKinematicState(dt);
   }
