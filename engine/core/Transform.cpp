@@ -60,20 +60,28 @@ Vector3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
+Vector3 Transform::LocalPositionFor(const Vector3& p) const {
+  return parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1)) : p;
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
+  return parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
 void Transform::setPosition(const Vector3& p) {
-  localPosition_ = parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1)) : p;
+  localPosition_ = LocalPositionFor(p);
   MarkChanged();
 }
 
 void Transform::setRotation(const Quaternion& q) {
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  localRotation_ = LocalRotationFor(q);
   MarkChanged();
 }
 
 // One pass over the subtree for both: the parent's pose, which both are relative to, stays.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  localPosition_ = parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1)) : p;
-  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  localPosition_ = LocalPositionFor(p);
+  localRotation_ = LocalRotationFor(q);
   MarkChanged();
 }
 

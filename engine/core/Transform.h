@@ -81,6 +81,9 @@ class Transform : public Component {
   friend class Lifecycle;
   friend class TransformWatch;
   void MarkChanged();
+  // The local position and rotation that put this transform at world `p` and `q`.
+  Vector3 LocalPositionFor(const Vector3& p) const;
+  Quaternion LocalRotationFor(const Quaternion& q) const;
   void DetachFromParent();
 
   Vector3 localPosition_{0, 0, 0};
