@@ -1,7 +1,10 @@
 #pragma once
 // A named thing in a scene: tag, layer, active flag, a Transform and an ordered list of components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,7 +18,8 @@ class Scene;
 class World;
 
 // `c` as a T, or null. Whether a concrete type is a T is found by a cast once, then read from a
-// table indexed by the type's registry id: component lookups make no cast per component.
+// table indexed by the type's registry id: component lookups make no cast per component. For an
+// interface beside Component the cast's offset is kept too, for the concrete type it was found on.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
@@ -23,15 +27,29 @@ T* ComponentAs(Component* c) {
   } else {
     const TypeInfo* type = c->typeOrNull();
     if (!type) return dynamic_cast<T*>(c);
-    static std::vector<uint8_t> known;  // per type id: 0 not yet seen, 1 a T, 2 not a T
-    if (type->id >= known.size()) known.resize(type->id + 1, 0);
-    uint8_t& k = known[type->id];
-    if (k == 0) k = dynamic_cast<T*>(c) ? 1 : 2;
-    if (k == 2) return nullptr;
-    if constexpr (std::is_base_of_v<Component, T>)
+    struct Known {
+      uint8_t state = 0;                     // 0 not yet seen, 1 a T, 2 not a T
+      const std::type_info* cast = nullptr;  // the concrete type `offset` was found on
+      std::ptrdiff_t offset = 0;
+    };
+    static std::vector<Known> known;  // per type id
+    if (type->id >= known.size()) known.resize(type->id + 1);
+    Known& k = known[type->id];
+    if (k.state == 0) k.state = dynamic_cast<T*>(c) ? 1 : 2;
+    if (k.state == 2) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
       return static_cast<T*>(c);
-    else
-      return dynamic_cast<T*>(c);  // an interface beside Component
+    } else {
+      auto* base = reinterpret_cast<char*>(c);
+      const std::type_info* concrete = &typeid(*c);
+      if (k.cast == concrete) return reinterpret_cast<T*>(base + k.offset);
+      T* t = dynamic_cast<T*>(c);
+      if (!k.cast && t) {  // another concrete type under the same id keeps casting
+        k.cast = concrete;
+        k.offset = reinterpret_cast<char*>(t) - base;
+      }
+      return t;
+    }
   }
 }
 template <class T>

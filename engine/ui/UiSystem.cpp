@@ -1,8 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/SceneObject.h"
@@ -25,43 +23,6 @@ bool HasActiveLayoutGroup(const SceneObject& so) {
   return false;
 }
 
-// A component's layout roles. The cast from a concrete type to an interface beside Component
-// is the same for every component of that type, so it is worked out once per type and then
-// added as an offset: the walk below asks for every live component of the UI each frame.
-struct LayoutRoles {
-  const ILayoutElement* element = nullptr;
-  const ILayoutController* controller = nullptr;
-};
-
-LayoutRoles RolesByCast(const Component& c) {
-  return {dynamic_cast<const ILayoutElement*>(&c), dynamic_cast<const ILayoutController*>(&c)};
-}
-
-LayoutRoles RolesOf(const Component& c) {
-  struct Known {
-    const std::type_info* type = nullptr;  // the concrete type the offsets were found for
-    std::ptrdiff_t element = -1, controller = -1;  // -1: not one
-  };
-  static std::vector<Known> byTypeId;
-  const TypeInfo* info = c.typeOrNull();
-  if (!info) return RolesByCast(c);
-  if (info->id >= byTypeId.size()) byTypeId.resize(info->id + 1);
-  Known& k = byTypeId[info->id];
-  const std::type_info* type = &typeid(c);
-  if (k.type != type) {
-    if (k.type) return RolesByCast(c);  // another concrete type under the same id: cast each time
-    const LayoutRoles cast = RolesByCast(c);
-    const auto* base = reinterpret_cast<const char*>(&c);
-    k.type = type;
-    k.element = cast.element ? reinterpret_cast<const char*>(cast.element) - base : -1;
-    k.controller = cast.controller ? reinterpret_cast<const char*>(cast.controller) - base : -1;
-    return cast;
-  }
-  const auto* base = reinterpret_cast<const char*>(&c);
-  return {k.element < 0 ? nullptr : reinterpret_cast<const ILayoutElement*>(base + k.element),
-          k.controller < 0 ? nullptr : reinterpret_cast<const ILayoutController*>(base + k.controller)};
-}
-
 // Adds what a rebuild of `rect`'s subtree reads: each active rectangle's placement, the order
 // of the children, which components are live and their layout settings. False when an element
 // cannot tell its inputs.
@@ -80,9 +41,8 @@ bool AddLayoutInputs(RectTransform& rect, LayoutKey& key) {
   for (const auto& c : so.components()) {
     key.Add(c->instanceId());
     key.Add(c->isActiveAndEnabled());
-    const LayoutRoles roles = RolesOf(*c);
-    if (roles.element && !roles.element->AddLayoutInputs(key)) return false;
-    if (roles.controller && !roles.controller->AddLayoutInputs(key)) return false;
+    if (auto* e = ComponentAs<ILayoutElement>(c.get()); e && !e->AddLayoutInputs(key)) return false;
+    if (auto* l = ComponentAs<ILayoutController>(c.get()); l && !l->AddLayoutInputs(key)) return false;
   }
   for (Transform* child : rect.children())
     if (auto* r = ComponentAs<RectTransform>(child); r && !AddLayoutInputs(*r, key)) return false;
