@@ -11,7 +11,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
-bool Component::CompareTag(const std::string& t) const { return owner_->tag() == t; }
+bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
 
 uint32_t Component::hookMask() const { return type().hookMask; }
 

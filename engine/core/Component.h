@@ -2,6 +2,7 @@
 // Anything attachable to a SceneObject. The hooks are empty by default; the World calls a hook
 // only for types that override it (see Hooks.h and docs/architecture.md for the exact rules).
 #include <string>
+#include <string_view>
 
 #include "engine/core/Hooks.h"
 #include "engine/object/Object.h"
@@ -25,7 +26,7 @@ class Component : public Object {
   World& world() const;
   const std::string& name() const;
   const std::string& tag() const;
-  bool CompareTag(const std::string& t) const;
+  bool CompareTag(std::string_view t) const;
 
   // Components that can be switched off (behaviours, colliders, renderers) honour `enabled`;
   // Transform ignores it.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -65,7 +66,8 @@ class SceneObject : public Object {
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  // Lengths first: the usual mismatch costs no compare of characters.
+  bool CompareTag(std::string_view t) const { return std::string_view(tag_) == t; }
   int layer() const { return layer_; }
   void setLayer(int l) {
     if (l == layer_) return;

@@ -263,11 +263,11 @@ void Enemy::OnTriggerEnter(engine::Collider& other) {
 }
 
 void Enemy::OnCollisionStay(const engine::Collision& collision) {
-  if (collision.sceneObject && TagIs(*collision.sceneObject, "Ground")) onGround = true;
+  if (collision.sceneObject && collision.sceneObject->CompareTag("Ground")) onGround = true;
 }
 
 void Enemy::OnCollisionExit(const engine::Collision& collision) {
-  if (collision.sceneObject && TagIs(*collision.sceneObject, "Ground")) onGround = false;
+  if (collision.sceneObject && collision.sceneObject->CompareTag("Ground")) onGround = false;
 }
 
 // ---- fixed ----

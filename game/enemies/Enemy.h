@@ -6,8 +6,6 @@
 // after its health runs out: experience, the loot of the looting spell, and its own killed
 // notification. Kinds override the operations below; the order of the overridable operations
 // is the order the kinds rely on.
-#include <string_view>
-
 #include "prelude.h"
 
 class GameMaterial;
@@ -23,10 +21,6 @@ class FeedbackPlayer;
 class RigidBody;
 struct Collision;
 }  // namespace engine
-
-// Whether `so` carries `tag`. Enemies test the tags of their contacts every physics step; this
-// compares the lengths first, so the usual mismatch (another enemy) costs no memcmp call.
-inline bool TagIs(const SceneObject& so, std::string_view tag) { return std::string_view(so.tag()) == tag; }
 
 class Enemy : public Behaviour {
  public:

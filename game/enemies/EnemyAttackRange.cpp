@@ -6,7 +6,7 @@
 #include "engine/reflect/Reflect.h"
 
 void EnemyAttackRange::OnTriggerStay(engine::Collider& other) {
-  if (enemy && TagIs(other.sceneObject(), "Player")) enemy->Attack();
+  if (enemy && other.sceneObject().CompareTag("Player")) enemy->Attack();
 }
 
 REFLECT_TYPE(EnemyAttackRange, Behaviour) { t.field("enemy", &EnemyAttackRange::enemy); }
