@@ -622,26 +622,32 @@ void GlRenderer::MakeBatches(const std::vector<const DrawItem*>& items, bool reg
     std::memcpy(&k.bits[3], values, sizeof(values));
     return k;
   };
-  auto add = [&](const DrawItem& item) {
-    if (batches_.empty() || !(keyOf(*batches_.back().item) == keyOf(item)))
+  BatchKey last;  // the key of batches_.back()
+  auto add = [&](const DrawItem& item, const BatchKey& key) {
+    if (batches_.empty() || !(last == key)) {
       batches_.push_back({&item, instances_.size(), 0});
+      last = key;
+    }
     ++batches_.back().count;
     instances_.push_back({item.model, item.normalMatrix});
   };
   if (regroup) {
     // Every item joins the group of the first one drawn alike; groups keep the order in which
     // they first appear, so a frame draws the same way every time.
+    // A group's batches follow one another, so its key is the one the group was found by.
     std::unordered_map<BatchKey, uint32_t, BatchKeyHash> groupOf;
+    std::vector<const BatchKey*> keys;  // per group
     std::vector<std::pair<uint32_t, uint32_t>> order;  // group, item
     order.reserve(items.size());
     for (uint32_t i = 0; i < items.size(); ++i) {
       const auto [at, fresh] = groupOf.try_emplace(keyOf(*items[i]), static_cast<uint32_t>(groupOf.size()));
+      if (fresh) keys.push_back(&at->first);
       order.emplace_back(at->second, i);
     }
     std::sort(order.begin(), order.end());
-    for (const auto& [group, i] : order) add(*items[i]);
+    for (const auto& [group, i] : order) add(*items[i], *keys[group]);
   } else {
-    for (const DrawItem* item : items) add(*item);
+    for (const DrawItem* item : items) add(*item, keyOf(*item));
   }
   // Stays bound for DrawBatch's attribute pointers.
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
