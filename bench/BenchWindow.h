@@ -2,6 +2,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -17,6 +18,15 @@ inline bool OpenWindow(app::GameWindow& window, benchmark::State& state) {
   }
   window.SetAudioEnabled(false);
   return true;
+}
+
+// User and system time so far: of every thread of the process (RUSAGE_SELF), the software
+// rasteriser's workers included, or of the calling thread alone (RUSAGE_THREAD).
+inline double CpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace bench

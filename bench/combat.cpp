@@ -91,15 +91,6 @@ void Frame(benchmark::State& state, int chasers) {
   CountChase(state, *world, enemies);
 }
 
-// CPU time of the calling thread so far: the game's own share of a window frame, without the
-// software rasteriser's worker threads.
-double ThreadCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_THREAD, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // The same frame as a player sees it: stepped and drawn into a window, finished on the GL side.
 void WindowFrame(benchmark::State& state, int chasers) {
   app::GameWindow window;
@@ -118,7 +109,8 @@ void WindowFrame(benchmark::State& state, int chasers) {
     window.Render(*world);
   }
   glFinish();
-  const double cpu0 = ThreadCpuSeconds();
+  // The main thread alone: the game's own share of a window frame, without the rasteriser's workers.
+  const double cpu0 = bench::CpuSeconds(RUSAGE_THREAD);
   for (auto _ : state) {
     LifeManager::instance->invulnerable = true;
     world->Step(kFrame);
@@ -126,7 +118,7 @@ void WindowFrame(benchmark::State& state, int chasers) {
     glFinish();
   }
   state.counters["main thread ms"] =
-      benchmark::Counter((ThreadCpuSeconds() - cpu0) * 1e3, benchmark::Counter::kAvgIterations);
+      benchmark::Counter((bench::CpuSeconds(RUSAGE_THREAD) - cpu0) * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["draw calls"] = window.drawCalls();
   CountChase(state, *world, enemies);
 }

@@ -23,14 +23,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// User and system time of every thread of the process so far.
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void BM_WindowFrame(benchmark::State& state) {
   const bool shadows = state.range(0) != 0;
   app::GameWindow window;
@@ -58,7 +50,7 @@ void BM_WindowFrame(benchmark::State& state) {
     window.Render(world);
   }
   glFinish();
-  const double before = ProcessCpuSeconds();
+  const double before = bench::CpuSeconds(RUSAGE_SELF);
   for (auto _ : state) {
     world.Step(kFrame);
     window.Render(world);
@@ -67,7 +59,7 @@ void BM_WindowFrame(benchmark::State& state) {
   // The rasteriser's threads do most of the work: their time shows what a frame costs even
   // when the machine is shared and the wall time swings.
   state.counters["all threads ms"] =
-      benchmark::Counter((ProcessCpuSeconds() - before) * 1000.0 / static_cast<double>(state.iterations()));
+      benchmark::Counter((bench::CpuSeconds(RUSAGE_SELF) - before) * 1000.0 / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WindowFrame)->ArgName("shadows")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
