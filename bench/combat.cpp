@@ -1,6 +1,8 @@
 // A frame of the shipped island with a hundred enemies chasing the hero, beside the same frame
-// without them; the first should cost at most twice the second. Headless, and in a window.
+// without them; the first should cost at most twice the second. Headless, and in a window; and
+// the physics floor under the chase: what Bullet alone spends on the same hundred bodies.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
@@ -16,6 +18,7 @@
 #include "enemies/Enemy.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Time.h"
@@ -137,5 +140,86 @@ void BM_WindowFrameWithHundredChasers(benchmark::State& state) { WindowFrame(sta
 
 BENCHMARK(BM_WindowFrameWithoutChasers)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_WindowFrameWithHundredChasers)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The floor under the chase: the same hundred skeleton capsules chasing a standing hero on one
+// ground box, built straight on Bullet as PhysicsWorld configures it, with none of the game
+// (no triggers, animators, contact delivery or sync). Timed per fixed step (a 1/60 s frame has
+// 0.83 of them).
+void BM_BulletPileOfHundred(benchmark::State& state) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  engine::CapsuleBoxCollision::Register(dispatcher);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
+  dynamics.setGravity(btVector3(0, -9.81f, 0));
+  dynamics.setForceUpdateAllAabbs(false);
+  const float friction = std::sqrt(0.6f);  // Bullet multiplies; the game averages 0.6 and 0.6
+  btBoxShape groundShape(btVector3(50.0f, 0.5f, 50.0f));
+  btCollisionObject ground;
+  ground.setCollisionShape(&groundShape);
+  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  ground.setFriction(friction);
+  dynamics.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter,
+                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  // The skeleton's capsule (radius 0.35, 1.7 tall, turning only about y) and the hero's (0.3,
+  // 1.8 tall, not turning), as their prefabs have them.
+  btCapsuleShape skeletonShape(0.35f, 1.0f), heroShape(0.3f, 1.2f);
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  auto add = [&](btCapsuleShape* shape, btVector3 at, btVector3 turns) {
+    btVector3 inertia;
+    shape->calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    auto rb = std::make_unique<btRigidBody>(info);
+    rb->setFriction(friction);
+    rb->setAngularFactor(turns);
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+    dynamics.addRigidBody(rb.get());
+    bodies.push_back(std::move(rb));
+  };
+  add(&heroShape, btVector3(0, 0.9f, 0), btVector3(0, 0, 0));
+  for (int i = 0; i < kChasers; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kChasers);
+    const float r = 4.0f + static_cast<float>(i % 5);
+    add(&skeletonShape, btVector3(r * std::sin(a), 0.86f, r * std::cos(a)), btVector3(0, 1, 0));
+  }
+  // The skeleton's chase step: its facing blends towards the flat offset to the hero, and it
+  // walks that way at 2.6, keeping (scaled) vertical speed.
+  std::vector<btVector3> forward(bodies.size(), btVector3(0, 0, 1));
+  auto step = [&] {
+    bodies[0]->setLinearVelocity(btVector3(0, bodies[0]->getLinearVelocity().y(), 0));
+    for (size_t i = 1; i < bodies.size(); ++i) {
+      btRigidBody& rb = *bodies[i];
+      btVector3 to = bodies[0]->getWorldTransform().getOrigin() - rb.getWorldTransform().getOrigin();
+      to.setY(0);
+      const btVector3 blend = forward[i].lerp(to, 0.02f * 7.0f);
+      if (blend.length2() > 1e-8f) forward[i] = blend.normalized();
+      const float speed = 2.6f;
+      float vy = rb.getLinearVelocity().y() * speed;
+      if (vy > 1.0f) vy = 0.0f;
+      rb.setLinearVelocity(btVector3(forward[i].x() * speed, vy, forward[i].z() * speed));
+    }
+    dynamics.stepSimulation(0.02f, 0, 0.02f);
+  };
+  for (int i = 0; i < 100; ++i) step();  // two seconds: the pile has formed
+  for (auto _ : state) step();
+  size_t touching = 0;  // counted as the engine counts them
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int p = 0; p < m->getNumContacts(); ++p)
+      if (m->getContactPoint(p).getDistance() <= engine::PhysicsWorld::kTouchDistance) {
+        ++touching;
+        break;
+      }
+  }
+  state.counters["touching pairs"] = static_cast<double>(touching);
+  state.counters["broadphase pairs"] = static_cast<double>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+  for (auto& rb : bodies) dynamics.removeRigidBody(rb.get());
+  dynamics.removeCollisionObject(&ground);
+}
+BENCHMARK(BM_BulletPileOfHundred)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", Median)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
