@@ -1,5 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
+
+#include "app/autoplay/TalkGoal.h"
 #include "engine/run/Time.h"
 
 using engine::Time;
@@ -33,6 +36,12 @@ void Autoplay::Tick() {
 }
 
 void Autoplay::Act() {
+  // Whatever the bot was doing, a conversation on screen (an enemy's speech met on the way) has
+  // the hero standing until it is tapped through: the talk goal takes over at once.
+  if (goal_ && !goal_->CarriesOnInConversation() && TalkGoal::Talking() && CanTapThrough()) {
+    Drop();
+    Choose();
+  }
   if (!goal_) {
     bot_.StopHero();
     if (bot_.SinceProgress() > kIdleSeconds || bot_.lastProgress() == 0.0f) Choose();
@@ -41,6 +50,10 @@ void Autoplay::Act() {
   if (goal_->Tick() == BotGoal::Status::Running) return;
   Drop();
   Choose();
+}
+
+bool Autoplay::CanTapThrough() const {
+  return std::any_of(goals_.begin(), goals_.end(), [](const auto& g) { return g->CarriesOnInConversation(); });
 }
 
 void Autoplay::Choose() {

@@ -47,6 +47,8 @@ class Autoplay {
  private:
   // Runs the current goal, or looks for one when free.
   void Act();
+  // Whether one of the goals taps through conversations.
+  bool CanTapThrough() const;
   // Starts the first goal that wants to go, else stays free.
   void Choose();
   // Ends the current goal (if any) and leaves the bot free.

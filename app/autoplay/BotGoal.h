@@ -3,7 +3,9 @@
 // on a dungeon. The bot asks its goals in the order app/autoplay/Goals.cpp lists them whenever it
 // is free; the first that wants to go is started and ticked once a frame until it reports that it
 // is done or has failed, and then the bot asks again (in the same frame). A goal runs until it
-// ends: a later chance does not interrupt it, only the hero's death does (with Stop).
+// ends: a later chance does not interrupt it, only the hero's death does (with Stop), and a
+// conversation coming up on screen, which takes the hero's control away until it is tapped
+// through, stops every goal but the one that taps (the bot then asks again).
 #include <string>
 
 namespace app {
@@ -26,6 +28,8 @@ class BotGoal {
   virtual Status Tick() = 0;
   // The goal ended (on its own or because the hero died): forget the target.
   virtual void Stop() {}
+  // Whether the goal goes on while a conversation is on screen (only the one that taps through it).
+  virtual bool CarriesOnInConversation() const { return false; }
   // What the bot is doing while this goal runs, for tests and logs.
   virtual const char* Activity() const { return Name(); }
   // The running goal hears each change of a material's amount in the inventory (+ gained).

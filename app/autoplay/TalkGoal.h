@@ -2,8 +2,9 @@
 // Talks to the people of the island as a player does: walks into the talk area of the nearest
 // one who has something to say (revealed, talk area open, reachable on foot), and while any
 // conversation is on screen taps the skip button with a finger, a little after each line has
-// started, until the hero is his own again, and notes a relic a quest gave. A conversation another goal walked into (a quest's
-// closing talk at its taker) is skipped through the same way.
+// started, until the hero is his own again, and notes a relic a quest gave. A conversation that
+// comes up while another goal runs (an enemy's speech met on the way, a quest's closing talk at
+// its taker) stops that goal and is skipped through the same way.
 #include <set>
 #include <string>
 
@@ -32,9 +33,12 @@ class TalkGoal : public BotGoal {
   Status Tick() override;
   void Stop() override;
   const char* Activity() const override { return talked_ ? "talking" : "walking to talk"; }
+  bool CarriesOnInConversation() const override { return true; }
+
+  // A conversation is on screen.
+  static bool Talking();
 
  private:
-  static bool Talking();
   // The relics in their places, by name: a quest's closing talk ends with one more.
   static std::set<std::string> RelicsInPlace();
   void TapSkip();

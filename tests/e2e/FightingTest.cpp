@@ -1,6 +1,7 @@
 // The bot fights on the shipped world: after building up it crosses the fence to the camps and
 // kills every kind of enemy and the skeleton king within ten minutes, the same way for the same
-// seed; the hero's deaths cost nothing that was saved; low on health it backs off to heal. It
+// seed; the hero's deaths cost nothing that was saved; low on health it backs off to heal; the
+// king's speech, met on the way to him, is tapped through at once. It
 // runs the Sparring Ring twice and, from a save with Birch Shore discovered, beats the boss of the
 // Slime Burrow, reporting the boss's phases, the kills and the challenge's steps.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "app/Autoplay.h"
 #include "enemies/Enemy.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/run/Time.h"
 #include "player/LifeManager.h"
 #include "player/MovementController.h"
 
@@ -81,7 +83,9 @@ TEST(Fighting, TheFirstMinutesArePeacefulBehindTheFence) {
   }
   for (Enemy* e : tw->FindAll<Enemy>()) {
     // The island's own camps stand behind the fence; those of other lands wait for their land.
-    if (e->aliveOnStart) EXPECT_TRUE(e->IsAlive()) << e->sceneObject().name();
+    if (e->aliveOnStart) {
+      EXPECT_TRUE(e->IsAlive()) << e->sceneObject().name();
+    }
     EXPECT_FALSE(e->chase) << e->sceneObject().name();
   }
   for (const std::string& line : lines) EXPECT_EQ(line.find("hit for"), std::string::npos) << line;
@@ -200,6 +204,44 @@ TEST(Fighting, LowOnHealthAtTheCampsTheBotBacksOffBehindTheFenceHealsAndFightsAg
   EXPECT_TRUE(healed) << "outdoors, out of the fight, his health came back";
   EXPECT_TRUE(foughtAgain) << Joined(lines);
   EXPECT_TRUE(life->alive);
+}
+
+TEST(Fighting, TheKingsSpeechMetOnTheWayToHimIsTappedThroughAtOnceAndTheFightGoesOn) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  // Only the king is left standing, so the bot's first fight walks into his sight and speech.
+  Enemy* king = nullptr;
+  for (Enemy* e : tw.world().FindAll<Enemy>()) {
+    if (e->sceneObject().name() == "Skeleton King") king = e;
+    else if (e->IsAlive()) e->Despawn();
+  }
+  ASSERT_NE(king, nullptr);
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+  DialogueSystem* talk = DialogueSystem::instance;
+  ASSERT_NE(talk, nullptr);
+  for (long f = 0; f < static_cast<long>(420.0f / kFrame) && !(talk->Talking() && talk->enemyDialogue); ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  ASSERT_TRUE(talk->Talking() && talk->enemyDialogue) << "the king spoke\n" << Joined(lines);
+  const size_t before = lines.size();
+  const float spoke = engine::Time::time;
+  // A player taps the speech away; the bot does too, whatever it was about to do.
+  float talking = -1.0f, killed = -1.0f;
+  for (int i = 0; i < static_cast<int>(40.0f / kFrame) && killed < 0.0f; ++i) {
+    tw.Step();
+    bot.Tick();
+    if (talking < 0.0f && std::string(bot.activity()) == "talking") talking = engine::Time::time;
+    if (!king->IsAlive()) killed = engine::Time::time;
+  }
+  ASSERT_GE(talking, 0.0f) << Joined(lines);
+  EXPECT_LT(talking - spoke, 0.1f) << "the talk takes over in the frame the speech shows";
+  const std::vector<std::string> after(lines.begin() + static_cast<long>(before), lines.end());
+  EXPECT_EQ(Count(after, "skipped through a conversation"), 1) << Joined(lines);
+  ASSERT_GE(killed, 0.0f) << "then he fights the king down, not giving him up\n" << Joined(lines);
+  EXPECT_LT(killed - spoke, 30.0f);
+  EXPECT_EQ(Count(lines, "killed Skeleton King (mini-boss)"), 1) << Joined(lines);
 }
 
 TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAfterItsPhasesTheSameWayForASeed) {
