@@ -186,7 +186,21 @@ void PhysicsWorld::Impl::PlaceSimulated(BodyState& bs, const btTransform& simula
   bs.rb->setWorldTransform(simulated);
   bs.rb->setInterpolationWorldTransform(simulated);
   if (!bs.appliedKinematic) bs.rb->activate(true);
-  if (bs.inWorld) dynamics.updateSingleAabb(bs.rb.get());
+  if (!bs.inWorld) return;
+  dynamics.updateSingleAabb(bs.rb.get());
+  ForgetContactPoints(*bs.rb);
+}
+
+// Bullet keeps a pair's contact points from step to step and carries them along with the two
+// bodies, dropping those that drift sideways or apart. One carried along its normal, into what
+// it touched, stays valid however deep: after a jump the old points would pull the body back
+// towards where it was. A placed body starts its contacts afresh; the next narrow phase finds
+// what it touches at its new place, so a contact that goes on is not broken by this.
+void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& body) {
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getBody0() == &body || m->getBody1() == &body) m->clearManifold();
+  }
 }
 
 void PhysicsWorld::Impl::SyncBody(RigidBody& b) {

@@ -144,6 +144,8 @@ struct PhysicsWorld::Impl {
   void PlaceBody(RigidBody& b, const btTransform& pose);
   // The same, given Bullet's pose of it.
   void PlaceSimulated(BodyState& bs, const btTransform& simulated);
+  // Drops the contact points Bullet carried along for a body that was just placed.
+  void ForgetContactPoints(const btCollisionObject& body);
 
   void SyncBody(RigidBody& b);
 

@@ -169,4 +169,43 @@ TEST_F(PhysicsBodyTest, CodeMovesTeleportADynamicBodyAndKeepItsVelocity) {
   EXPECT_NEAR(rb.velocity().x, 1.0f, 1e-5f);
 }
 
+// A body pressed against one side of a block and moved to its other side keeps none of the first
+// side's contact: Bullet carries a pair's points along with the bodies while their boxes still
+// overlap, and a point moved along its normal stays a "valid" penetration however deep, so the
+// solver would drag the body back through the block. (Far moves meet it too, until Bullet gets
+// round to dropping the pair, which in a busy world takes a few steps.)
+TEST_F(PhysicsBodyTest, ABodyMovedAcrossABlockItPressedOnIsNotPulledBackThroughIt) {
+  SceneObject& block = tw->CreateObject("block");
+  block.transform().setPosition({3, 0, 0});
+  block.AddComponent<BoxCollider>().size = Vector3(4, 4, 4);  // faces at x = 1 and x = 5
+  struct Move {
+    const char* how;
+    bool throughBody;
+  };
+  for (const Move& m : {Move{"by its body", true}, Move{"by its transform", false}}) {
+    SCOPED_TRACE(m.how);
+    SceneObject& walker = tw->CreateObject("walker");  // upright, as the hero and enemies are
+    auto& capsule = walker.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.5f;
+    capsule.height = 2.0f;
+    RigidBody& rb = walker.AddComponent<RigidBody>();
+    rb.useGravity = false;
+    rb.constraints = RigidBodyConstraints::FreezeRotation;
+    for (int i = 0; i < 10; ++i) {  // walking into the block
+      rb.setVelocity({3, 0, 0});
+      tw.Step();
+    }
+    ASSERT_NEAR(rb.position().x, 0.5f, 0.05f) << "against the near face";
+    const Vector3 across(5.5f, 0, 0);  // touching the far face
+    if (m.throughBody)
+      rb.setPosition(across);
+    else
+      rb.transform().setPosition(across);
+    rb.setVelocity({0, 0, 0});
+    tw.Step(10);
+    EXPECT_NEAR(rb.position().x, 5.5f, 0.02f);
+    tw->DestroyImmediate(walker);
+  }
+}
+
 }  // namespace
