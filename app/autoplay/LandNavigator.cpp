@@ -89,9 +89,18 @@ int LandNavigator::FirstSpan(int from, int to) const {
   return -1;
 }
 
+bool LandNavigator::StillCrossing(const Bot& bot) const {
+  if (!crossing_) return false;
+  const Vector3 at = bot.HeroPosition();
+  if (LandUnder(at) < 0) return true;
+  const float nearEnd = kEndBeyond + kEndReached;
+  return Bot::Flat(at, crossingFrom_) <= nearEnd || Bot::Flat(at, crossingTo_) <= nearEnd;
+}
+
 bool LandNavigator::Crossing(Bot& bot, const Vector3& target) {
   if (scannedAt_ < 0.0f || Time::time - scannedAt_ > kRescanSeconds) Rescan(bot);
-  if (crossing_ >= 0) return true;
+  if (crossing_ && !StillCrossing(bot)) crossing_ = false;
+  if (crossing_) return true;
   const int here = LandUnder(bot.HeroPosition()), there = LandUnder(target);
   return FirstSpan(here, there) >= 0;
 }
@@ -103,17 +112,18 @@ void LandNavigator::Cross(Bot& bot, const Span& span, int from) {
     Navigator::Route(bot, entry);
     return;
   }
-  crossing_ = static_cast<int>(&span - spans_.data());
+  crossing_ = true;
+  crossingFrom_ = entry;
   crossingTo_ = exit;
   bot.Steer(exit);
 }
 
 void LandNavigator::Route(Bot& bot, const Vector3& target) {
   if (!Crossing(bot, target)) return Navigator::Route(bot, target);
-  if (crossing_ >= 0) {
+  if (crossing_) {
     // On the planks: straight on to the far end, whatever else happens.
     if (Bot::Flat(bot.HeroPosition(), crossingTo_) > kEndReached) return bot.Steer(crossingTo_);
-    crossing_ = -1;
+    crossing_ = false;
   }
   const int here = LandUnder(bot.HeroPosition()), there = LandUnder(target);
   const int first = FirstSpan(here, there);

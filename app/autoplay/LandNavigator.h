@@ -43,12 +43,17 @@ class LandNavigator : public Navigator {
   int FirstSpan(int from, int to) const;
   // Walks onto the span's entry and over it; the entry is its end on land `from`.
   void Cross(Bot& bot, const Span& span, int from);
+  // Whether a crossing begun earlier still holds: the hero is on the planks or at one of the
+  // bridge's ends. A goal that ended on the way and a next one that took him elsewhere on firm
+  // ground end it, or he would be sent back to the far end from wherever he stands.
+  bool StillCrossing(const Bot& bot) const;
 
   std::vector<Span> spans_;
   float scannedAt_ = -1.0f;
-  // While walking over a bridge: which span and towards which end.
-  int crossing_ = -1;
-  engine::Vector3 crossingTo_{0.0f};
+  // While walking over a bridge: from which end towards which (the spans are listed afresh
+  // every scan, so the ends are kept, not the span's place in the list).
+  bool crossing_ = false;
+  engine::Vector3 crossingFrom_{0.0f}, crossingTo_{0.0f};
 };
 
 }  // namespace app

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ShippedWorld.h"
 #include "app/Autoplay.h"
+#include "app/autoplay/Bot.h"
+#include "app/autoplay/BotGoal.h"
+#include "app/autoplay/LandNavigator.h"
 #include "buildings/TimedEntrance.h"
 #include "core/RenderingManager.h"
+#include "player/MovementController.h"
 #include "world/Land.h"
 
 using app::Autoplay;
@@ -84,6 +90,72 @@ TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayF
       << "and back over the bridge\n" << text;
   EXPECT_GE(lands, 2) << "the first island and one more";
   EXPECT_EQ(Joined(Travel(12, 300.0f)), text) << "the same seed travels the same way";
+}
+
+// Walks the hero to where the test points, by the route over the bridges or straight on (as a
+// gatherer's last steps to a node are).
+class WalkGoal : public app::BotGoal {
+ public:
+  WalkGoal(app::Bot& bot, const engine::Vector3& target, const bool& straight)
+      : bot_(bot), target_(target), straight_(straight) {}
+  const char* Name() const override { return "walk"; }
+  bool Wants(float) override { return true; }
+  void Start() override {}
+  Status Tick() override {
+    if (straight_)
+      bot_.Steer(target_);
+    else
+      bot_.Route(target_);
+    return Status::Running;
+  }
+
+ private:
+  app::Bot& bot_;
+  const engine::Vector3& target_;
+  const bool& straight_;
+};
+
+TEST(WorldTravel, ACrossingGivenUpOnTheWayDoesNotSendTheHeroBackToTheBridgeLater) {
+  test::TestWorld tw;
+  tw.store().SetInt("Land 8", 1);  // Dune Gate, east of the first island, and its bridge
+  ASSERT_TRUE(e2e::Boot(tw));
+  engine::Vector3 target(20.0f, 0.0f, 0.0f);  // on the first island, over the bridge
+  bool straight = false;
+  Autoplay bot(tw.world(), nullptr, [&](app::Bot& b) {
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<WalkGoal>(b, target, straight));
+    return goals;
+  });
+  MovementController* hero = MovementController::instance;
+  ASSERT_NE(hero, nullptr);
+  auto heroAt = [&] { return hero->transform().position(); };
+  auto frames = [&](float seconds, const std::function<bool()>& until) {
+    for (int f = 0; f < static_cast<int>(seconds / kFrame) && !until(); ++f) {
+      tw.Step();
+      bot.Tick();
+    }
+  };
+  // Play is tapped, then the hero stands on Dune Gate by the bridge's end and sets off over it.
+  frames(3.0f, [] { return false; });
+  hero->TeleportToDestination(engine::Vector3(64.0f, 0.0f, 0.0f), false);
+  frames(5.0f, [&] { return heroAt().x < 58.0f; });
+  ASSERT_LT(heroAt().x, 58.0f) << "the crossing began";
+  // That walk is given up; the next takes him straight across the island, away from the bridge.
+  target = engine::Vector3(70.0f, 0.0f, -14.0f);
+  straight = true;
+  frames(15.0f, [&] { return app::Bot::Flat(heroAt(), target) < 1.0f; });
+  ASSERT_LT(app::Bot::Flat(heroAt(), target), 1.0f) << "at " << heroAt().x << ", " << heroAt().z;
+  // Routed again to a place on the same land, he goes there, not back over the bridge.
+  target = engine::Vector3(80.0f, 0.0f, 6.0f);
+  straight = false;
+  float westmost = heroAt().x;
+  frames(15.0f, [&] {
+    westmost = std::min(westmost, heroAt().x);
+    return app::Bot::Flat(heroAt(), target) < 1.0f;
+  });
+  EXPECT_LT(app::Bot::Flat(heroAt(), target), 1.0f) << "at " << heroAt().x << ", " << heroAt().z;
+  EXPECT_GT(westmost, 62.0f) << "he did not turn back towards the bridge";
 }
 
 }  // namespace
