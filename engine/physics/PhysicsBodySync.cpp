@@ -183,19 +183,22 @@ void PhysicsWorld::Impl::PlaceBody(RigidBody& b, const btTransform& pose) {
 }
 
 void PhysicsWorld::Impl::PlaceSimulated(BodyState& bs, const btTransform& simulated) {
+  const bool jumped = (simulated.getOrigin() - bs.rb->getWorldTransform().getOrigin()).length2() > kContactJump * kContactJump;
   bs.rb->setWorldTransform(simulated);
   bs.rb->setInterpolationWorldTransform(simulated);
   if (!bs.appliedKinematic) bs.rb->activate(true);
   if (!bs.inWorld) return;
   dynamics.updateSingleAabb(bs.rb.get());
-  ForgetContactPoints(*bs.rb);
+  if (jumped) ForgetContactPoints(*bs.rb);
 }
 
 // Bullet keeps a pair's contact points from step to step and carries them along with the two
 // bodies, dropping those that drift sideways or apart. One carried along its normal, into what
 // it touched, stays valid however deep: after a jump the old points would pull the body back
-// towards where it was. A placed body starts its contacts afresh; the next narrow phase finds
-// what it touches at its new place, so a contact that goes on is not broken by this.
+// towards where it was. A body placed further than kContactJump starts its contacts afresh;
+// the next narrow phase finds what it touches at its new place, so a contact that goes on is
+// not broken by this. Smaller moves (a turn, a scripted walk's step) keep their points, which
+// Bullet's own refresh brings up to date well enough.
 void PhysicsWorld::Impl::ForgetContactPoints(const btCollisionObject& body) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

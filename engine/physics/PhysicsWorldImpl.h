@@ -20,6 +20,8 @@
 namespace engine {
 
 constexpr float kPoseEpsilon = 1e-6f;
+// A body placed by code further than this (metres) forgets the contact points it had.
+constexpr float kContactJump = 0.1f;
 
 inline bool SamePose(const btTransform& a, const btTransform& b) {
   return (a.getOrigin() - b.getOrigin()).length2() < kPoseEpsilon * kPoseEpsilon &&
