@@ -4,7 +4,9 @@
 #include <string>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/GroundPath.h"
 #include "app/autoplay/Nearest.h"
+#include "enemies/Boss.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
 #include "player/LifeManager.h"
@@ -41,7 +43,13 @@ void FightCampsGoal::SetPhase(Phase phase) {
 BotGoal::Status FightCampsGoal::Tick() { return phase_ == Phase::Fight ? Fight() : Retreat(); }
 
 Enemy* FightCampsGoal::NearestEnemy() const {
-  return Nearest<Enemy>(bot_, [this](Enemy& e) { return e.IsAlive() && !bot_.Shunned(&e); });
+  // Bosses wait in their rooms for the boss fight; a room's floor lies far below the islands,
+  // and walking at it from outdoors only presses the hero against the island's edge.
+  const float floor = bot_.HeroPosition().y;
+  return Nearest<Enemy>(bot_, [this, floor](Enemy& e) {
+    return e.IsAlive() && !bot_.Shunned(&e) && !dynamic_cast<Boss*>(&e) &&
+           std::abs(e.transform().position().y - floor) <= GroundPath::kSameFloor;
+  });
 }
 
 BotGoal::Status FightCampsGoal::Fight() {

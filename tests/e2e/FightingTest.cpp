@@ -19,6 +19,8 @@
 #include "world/ReachSpot.h"
 #include "world/DialogueSystem.h"
 #include "app/Autoplay.h"
+#include "app/autoplay/Bot.h"
+#include "app/autoplay/FightCampsGoal.h"
 #include "enemies/Enemy.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/run/Time.h"
@@ -242,6 +244,30 @@ TEST(Fighting, TheKingsSpeechMetOnTheWayToHimIsTappedThroughAtOnceAndTheFightGoe
   ASSERT_GE(killed, 0.0f) << "then he fights the king down, not giving him up\n" << Joined(lines);
   EXPECT_LT(killed - spoke, 30.0f);
   EXPECT_EQ(Count(lines, "killed Skeleton King (mini-boss)"), 1) << Joined(lines);
+}
+
+TEST(Fighting, TheCampsFightLeavesABossInItsRoomToTheBossFight) {
+  test::TestWorld tw;
+  ASSERT_TRUE(e2e::Boot(tw));
+  Enemy* skeleton = nullptr;
+  Boss* boss = nullptr;
+  for (Enemy* e : tw.world().FindAll<Enemy>()) {
+    if (auto* b = dynamic_cast<Boss*>(e); b && b->sceneObject().name() == "Slime Boss") boss = b;
+    if (e->sceneObject().name() == "Skeleton 1") skeleton = e;
+  }
+  ASSERT_NE(boss, nullptr);
+  ASSERT_NE(skeleton, nullptr);
+  // Outdoors, with only the Slime Burrow's boss up in its room and one skeleton in his camp.
+  for (Enemy* e : tw.world().FindAll<Enemy>())
+    if (e != skeleton && e->IsAlive()) e->Despawn();
+  boss->Spawn();
+  ASSERT_TRUE(boss->IsAlive());
+  app::Bot bot(tw.world(), nullptr);
+  app::FightCampsGoal fight(bot);
+  const float late = app::FightCampsGoal::kFightAfter + 1.0f;
+  EXPECT_TRUE(fight.Wants(late)) << "the skeleton";
+  skeleton->Despawn();
+  EXPECT_FALSE(fight.Wants(late)) << "the boss is the boss fight's, down in its room";
 }
 
 TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAfterItsPhasesTheSameWayForASeed) {
