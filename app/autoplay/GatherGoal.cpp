@@ -232,8 +232,10 @@ BotGoal::Status GatherGoal::ToNode() {
       return Status::Running;
     }
   }
-  // Not yet in front or in reach: keep pushing towards it, so the hero turns to face it.
-  bot_.Steer(target);
+  // Not yet in front or in reach: keep pushing towards it, so the hero turns to face it. The
+  // nearest node may stand on the next island: the route goes over the bridges, not at the
+  // island's edge.
+  bot_.Route(target);
   bot_.Approached(d);
   if (bot_.Stuck()) {
     bot_.Shun(node);

@@ -210,6 +210,9 @@ TEST(Fighting, LowOnHealthAtTheCampsTheBotBacksOffBehindTheFenceHealsAndFightsAg
 
 TEST(Fighting, TheKingsSpeechMetOnTheWayToHimIsTappedThroughAtOnceAndTheFightGoesOn) {
   test::TestWorld tw;
+  // A hero who has built up for a while: a forged sword and armour.
+  tw.store().SetInt("sword", 3);
+  tw.store().SetInt("armor", 2);
   ASSERT_TRUE(e2e::Boot(tw));
   // Only the king is left standing, so the bot's first fight walks into his sight and speech.
   Enemy* king = nullptr;
@@ -218,11 +221,13 @@ TEST(Fighting, TheKingsSpeechMetOnTheWayToHimIsTappedThroughAtOnceAndTheFightGoe
     else if (e->IsAlive()) e->Despawn();
   }
   ASSERT_NE(king, nullptr);
+  // The title screen waits until the bot may fight, so its first walks lead to the king.
+  for (long f = 0; f < static_cast<long>(app::FightCampsGoal::kFightAfter / kFrame); ++f) tw.Step();
   std::vector<std::string> lines;
   Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
   DialogueSystem* talk = DialogueSystem::instance;
   ASSERT_NE(talk, nullptr);
-  for (long f = 0; f < static_cast<long>(420.0f / kFrame) && !(talk->Talking() && talk->enemyDialogue); ++f) {
+  for (long f = 0; f < static_cast<long>(120.0f / kFrame) && !(talk->Talking() && talk->enemyDialogue); ++f) {
     tw.Step();
     bot.Tick();
   }
