@@ -2,7 +2,6 @@
 // without them; the first should cost at most twice the second. Headless, and in a window; and
 // the physics floor under the chase: what Bullet alone spends on the same hundred bodies.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
@@ -13,12 +12,12 @@
 #include <vector>
 
 #include "BenchWindow.h"
+#include "BulletAlone.h"
 #include "app/GameWindow.h"
 #include "core/DynamicSceneLoader.h"
 #include "enemies/Enemy.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleBoxCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Time.h"
@@ -146,14 +145,8 @@ BENCHMARK(BM_WindowFrameWithHundredChasers)->Unit(benchmark::kMillisecond)->MinT
 // (no triggers, animators, contact delivery or sync). Timed per fixed step (a 1/60 s frame has
 // 0.83 of them).
 void BM_BulletPileOfHundred(benchmark::State& state) {
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  engine::CapsuleBoxCollision::Register(dispatcher);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
-  dynamics.setGravity(btVector3(0, -9.81f, 0));
-  dynamics.setForceUpdateAllAabbs(false);
+  bench::BulletAlone bullet;
+  btDiscreteDynamicsWorld& dynamics = bullet.dynamics;
   const float friction = std::sqrt(0.6f);  // Bullet multiplies; the game averages 0.6 and 0.6
   btBoxShape groundShape(btVector3(50.0f, 0.5f, 50.0f));
   btCollisionObject ground;
@@ -161,8 +154,7 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
   ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
   ground.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   ground.setFriction(friction);
-  dynamics.addCollisionObject(&ground, btBroadphaseProxy::StaticFilter,
-                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  bullet.AddStatic(ground);
   // The skeleton's capsule (radius 0.35, 1.7 tall, turning only about y) and the hero's (0.3,
   // 1.8 tall, not turning), as their prefabs have them.
   btCapsuleShape skeletonShape(0.35f, 1.0f), heroShape(0.3f, 1.2f);
@@ -205,17 +197,8 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
   };
   for (int i = 0; i < 100; ++i) step();  // two seconds: the pile has formed
   for (auto _ : state) step();
-  size_t touching = 0;  // counted as the engine counts them
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    for (int p = 0; p < m->getNumContacts(); ++p)
-      if (m->getContactPoint(p).getDistance() <= engine::PhysicsWorld::kTouchDistance) {
-        ++touching;
-        break;
-      }
-  }
-  state.counters["touching pairs"] = static_cast<double>(touching);
-  state.counters["broadphase pairs"] = static_cast<double>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+  state.counters["touching pairs"] = static_cast<double>(bullet.TouchingPairs());
+  state.counters["broadphase pairs"] = static_cast<double>(bullet.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
   for (auto& rb : bodies) dynamics.removeRigidBody(rb.get());
   dynamics.removeCollisionObject(&ground);
 }

@@ -10,13 +10,13 @@
 //   build/release/bench/bench_physics --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "BulletAlone.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -133,13 +133,8 @@ BENCHMARK(BM_EngineStep)->Iterations(kSteps)->Repetitions(7)->ComputeStatistics(
 // The same scene built straight on Bullet, configured as PhysicsWorld configures it.
 void BM_BulletStep(benchmark::State& state) {
   const Layout l = MakeLayout();
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &config);
-  dynamics.setGravity(btVector3(0, -9.81f, 0));
-  dynamics.setForceUpdateAllAabbs(false);
+  bench::BulletAlone bullet;
+  btDiscreteDynamicsWorld& dynamics = bullet.dynamics;
   btBoxShape tileShape(btVector3(kTile * 0.5f, 0.5f, kTile * 0.5f));
   btBoxShape zoneShape(btVector3(1.5f, 1.0f, 1.5f));
   btSphereShape ballShape(0.5f);
@@ -151,8 +146,7 @@ void BM_BulletStep(benchmark::State& state) {
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
     o->setCollisionFlags(flags);
     o->setFriction(kRawFriction);
-    dynamics.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    bullet.AddStatic(*o);
     o->forceActivationState(ISLAND_SLEEPING);
     statics.push_back(std::move(o));
   };
@@ -175,17 +169,8 @@ void BM_BulletStep(benchmark::State& state) {
   }
   for (auto _ : state) dynamics.stepSimulation(kDt, 0, kDt);
   // The engine's touching count, for the last step: both runs simulate the same scene.
-  size_t pairs = 0;
-  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    for (int p = 0; p < m->getNumContacts(); ++p)
-      if (m->getContactPoint(p).getDistance() <= PhysicsWorld::kTouchDistance) {
-        ++pairs;
-        break;
-      }
-  }
-  state.counters["pairs at end"] = static_cast<double>(pairs);
-  state.counters["broadphase at end"] = static_cast<double>(broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+  state.counters["pairs at end"] = static_cast<double>(bullet.TouchingPairs());
+  state.counters["broadphase at end"] = static_cast<double>(bullet.broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
   state.counters["asleep at end"] = static_cast<double>(std::count_if(bodies.begin(), bodies.end(), [](const auto& b) { return !b->isActive(); }));
   for (auto& rb : bodies) dynamics.removeRigidBody(rb.get());
   for (auto& o : statics) dynamics.removeCollisionObject(o.get());
