@@ -68,16 +68,9 @@ RectTransform* LayoutRoot(RectTransform* rect) {
 }  // namespace
 
 void UiSystem::Add(Canvas& c) {
-  if (std::find(canvases_.begin(), canvases_.end(), &c) != canvases_.end()) return;
-  canvases_.push_back(&c);
-  canvasTransforms_.push_back(&c.transform());
+  if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
-void UiSystem::Remove(Canvas& c) {
-  const auto at = std::find(canvases_.begin(), canvases_.end(), &c);
-  if (at == canvases_.end()) return;
-  canvasTransforms_.erase(canvasTransforms_.begin() + (at - canvases_.begin()));
-  canvases_.erase(at);
-}
+void UiSystem::Remove(Canvas& c) { Erase(canvases_, &c); }
 void UiSystem::Add(Graphic& g) {
   if (std::find(graphics_.begin(), graphics_.end(), &g) == graphics_.end()) graphics_.push_back(&g);
 }
@@ -139,10 +132,10 @@ void UiSystem::RebuildLayouts() {
 
   // Settling moves rectangles, which runs no hooks: the list cannot change meanwhile. The moved
   // flag is read first: most canvases stood still, and it needs no look at their type.
-  for (size_t i = 0; i < canvases_.size(); ++i) {
-    Transform* t = canvasTransforms_[i];
-    if (!t->movedSinceSettled()) continue;
-    if (auto* rt = ComponentAs<RectTransform>(t); rt && canvases_[i]->isRootCanvas()) rt->SettleMoved();
+  for (Canvas* c : canvases_) {
+    Transform& t = c->transform();
+    if (!t.movedSinceSettled()) continue;
+    if (auto* rt = ComponentAs<RectTransform>(&t); rt && c->isRootCanvas()) rt->SettleMoved();
   }
 }
 
@@ -163,7 +156,6 @@ std::vector<Graphic*> UiSystem::ScreenDrawOrder() {
 
 void UiSystem::OnWorldTeardown() {
   canvases_.clear();
-  canvasTransforms_.clear();
   graphics_.clear();
   layouts_.clear();
   marked_.clear();

@@ -19,7 +19,6 @@ class Component;
 class Canvas;
 class Graphic;
 class RectTransform;
-class Transform;
 
 class UiSystem : public WorldSystem {
  public:
@@ -54,8 +53,6 @@ class UiSystem : public WorldSystem {
  private:
   World& world_;
   std::vector<Canvas*> canvases_;
-  // Each canvas's transform, beside it: the end of every frame reads their moved flags.
-  std::vector<Transform*> canvasTransforms_;
   std::vector<Graphic*> graphics_;
   std::vector<Component*> layouts_;
   std::vector<Ref<RectTransform>> marked_;
