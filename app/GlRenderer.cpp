@@ -316,6 +316,19 @@ struct BatchKeyHash {
 
 }  // namespace
 
+// Every item joins the group of the first one drawn alike; groups keep the order in which they
+// first appear, so a frame draws the same way every time.
+struct GlRenderer::Grouping {
+  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> groupOf;
+  std::vector<const BatchKey*> keys;                 // per group: the key it was found by
+  std::vector<std::pair<uint32_t, uint32_t>> order;  // group, item
+  void Clear() {
+    groupOf.clear();
+    keys.clear();
+    order.clear();
+  }
+};
+
 struct GlRenderer::FrameLighting {
   Vector3 direction{0.0f, 1.0f, 0.0f};
   Vector3 color{0.0f};
@@ -325,7 +338,7 @@ struct GlRenderer::FrameLighting {
   Vector3 sky{0.0f}, equator{0.0f}, ground{0.0f};
 };
 
-GlRenderer::GlRenderer() = default;
+GlRenderer::GlRenderer() : grouping_(std::make_unique<Grouping>()) {}
 GlRenderer::~GlRenderer() { Shutdown(); }
 
 bool GlRenderer::Init(std::string* error) {
@@ -632,20 +645,16 @@ void GlRenderer::MakeBatches(const std::vector<const DrawItem*>& items, bool reg
     instances_.push_back({item.model, item.normalMatrix});
   };
   if (regroup) {
-    // Every item joins the group of the first one drawn alike; groups keep the order in which
-    // they first appear, so a frame draws the same way every time.
     // A group's batches follow one another, so its key is the one the group was found by.
-    std::unordered_map<BatchKey, uint32_t, BatchKeyHash> groupOf;
-    std::vector<const BatchKey*> keys;  // per group
-    std::vector<std::pair<uint32_t, uint32_t>> order;  // group, item
-    order.reserve(items.size());
+    Grouping& g = *grouping_;
+    g.Clear();
     for (uint32_t i = 0; i < items.size(); ++i) {
-      const auto [at, fresh] = groupOf.try_emplace(keyOf(*items[i]), static_cast<uint32_t>(groupOf.size()));
-      if (fresh) keys.push_back(&at->first);
-      order.emplace_back(at->second, i);
+      const auto [at, fresh] = g.groupOf.try_emplace(keyOf(*items[i]), static_cast<uint32_t>(g.groupOf.size()));
+      if (fresh) g.keys.push_back(&at->first);
+      g.order.emplace_back(at->second, i);
     }
-    std::sort(order.begin(), order.end());
-    for (const auto& [group, i] : order) add(*items[i], *keys[group]);
+    std::sort(g.order.begin(), g.order.end());
+    for (const auto& [group, i] : g.order) add(*items[i], *g.keys[group]);
   } else {
     for (const DrawItem* item : items) add(*item, keyOf(*item));
   }

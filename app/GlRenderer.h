@@ -108,6 +108,8 @@ class GlRenderer {
   GLuint instanceVbo_ = 0;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   // Scratch of the pass being drawn, kept to spare allocations.
+  struct Grouping;  // how MakeBatches sorts copies drawn alike together
+  std::unique_ptr<Grouping> grouping_;
   std::vector<const DrawItem*> passItems_;
   std::vector<Instance> instances_;
   std::vector<Batch> batches_;
