@@ -54,8 +54,8 @@ bool Refresh(const SceneObject& so, ColliderState::Listeners& cache) {
 
 // Calls `call(component, other)` on every live component of the receiving side that overrides
 // the hook (`hookBit`, one contact hook): the collider's object, then the body's object when it
-// is another one. `prepare()`
-// runs once, before the first call (most colliders have no listener and pay nothing more).
+// is another one. `prepare()` runs once, before the first call (most colliders have no listener
+// and pay nothing more).
 // Stops as soon as either collider is gone: a hook may destroy things at once.
 template <class Prepare, class Fn>
 void ForEachReceiver(const Ref<Collider>& self, const Ref<Collider>& other, uint32_t hookBit, Prepare&& prepare,

@@ -183,7 +183,9 @@ void PhysicsWorld::Impl::PlaceBody(RigidBody& b, const btTransform& pose) {
 }
 
 void PhysicsWorld::Impl::PlaceSimulated(BodyState& bs, const btTransform& simulated) {
-  const bool jumped = (simulated.getOrigin() - bs.rb->getWorldTransform().getOrigin()).length2() > kContactJump * kContactJump;
+  // Only a body in Bullet's world has contacts to forget (a trigger holder is not in it).
+  const bool jumped =
+      bs.inWorld && (simulated.getOrigin() - bs.rb->getWorldTransform().getOrigin()).length2() > kContactJump * kContactJump;
   bs.rb->setWorldTransform(simulated);
   bs.rb->setInterpolationWorldTransform(simulated);
   if (!bs.appliedKinematic) bs.rb->activate(true);
