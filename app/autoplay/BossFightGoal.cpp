@@ -39,7 +39,7 @@ const char* StateName(int state) {
 // The boss's room, a dungeon door leading into it: the door whose arrival point lies in the room.
 Entrance* DoorInto(Bot& bot, const Boss& boss) {
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
-    if (e->interiorRenderingMode != RenderingMode::Dungeons || !e->destination || !e->GetEntranceUnlocked()) continue;
+    if (e->interiorRenderingMode != RenderingMode::Dungeons || !e->destination || !e->IsUnlocked()) continue;
     // A door on a land not yet discovered lies hidden far under the sea.
     if (std::abs(e->transform().position().y - bot.HeroPosition().y) > GroundPath::kSameFloor) continue;
     const Vector3 arrival = e->destination->position();

@@ -15,7 +15,7 @@ namespace app {
 bool DungeonVisitGoal::Wants(float now) {
   if (visited_ || now < kVisitAt || !RenderingManager::instance) return false;
   Entrance* door = Doors::NearestDoor(bot_, RenderingMode::Dungeons);
-  if (!door || !door->GetEntranceUnlocked()) {
+  if (!door || !door->IsUnlocked()) {
     visited_ = true;  // nothing to visit (or shut): the bot keeps to the island
     return false;
   }

@@ -93,7 +93,7 @@ Entrance* OpenChestGoal::DoorTo(const Chest& chest, float& way) const {
     if (!SameFloor(inside, to)) continue;
     const float length = Bot::Flat(door, at) + Bot::Flat(inside, to);
     if (length >= bestWay || !GroundPath::Reachable(bot_, door) || !GroundPath::Walkable(inside, to)) continue;
-    if (!e->GetEntranceUnlocked()) continue;
+    if (!e->IsUnlocked()) continue;
     bestWay = length;
     best = e;
   }

@@ -41,7 +41,7 @@ bool SanctuaryVisitGoal::Wants(float now) {
     if (e->interiorRenderingMode != RenderingMode::Sanctuary || bot_.Shunned(e)) continue;
     const Vector3 door = e->transform().position();
     const float d = Bot::Flat(door, at);
-    if (d < bestD && GroundPath::Reachable(bot_, door) && e->GetEntranceUnlocked()) {
+    if (d < bestD && GroundPath::Reachable(bot_, door) && e->IsUnlocked()) {
       bestD = d;
       best = e;
     }

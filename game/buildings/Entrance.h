@@ -27,6 +27,8 @@ class Entrance : public Building {
 
   // Whether the entrance lets the hero through (logged).
   bool GetEntranceUnlocked();
+  // The same, unlogged: for those that only look at the door (the autoplay bot picking a goal).
+  bool IsUnlocked() const { return unlockedEntrance; }
   Transform* GetEntrancePoint() const { return entrancePointAnimation.get(); }
   void ShowAdvert();
 
