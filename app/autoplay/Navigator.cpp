@@ -37,11 +37,16 @@ bool Navigator::Detour(Bot& bot, const Vector3& target) {
   return true;
 }
 
+bool Navigator::FenceBetween(const Vector3& at, const Vector3& target) {
+  if ((at.z > kFenceZ) == (target.z > kFenceZ)) return false;
+  const float t = (kFenceZ - at.z) / (target.z - at.z);
+  return std::fabs(at.x + t * (target.x - at.x)) < kFenceHalfLength;
+}
+
 void Navigator::ThroughGate(Bot& bot, const Vector3& target) {
   const Vector3 at = bot.HeroPosition();
+  if (!FenceBetween(at, target)) return bot.Steer(target);
   const bool heroBeyond = at.z > kFenceZ;
-  const bool targetBeyond = target.z > kFenceZ;
-  if (heroBeyond == targetBeyond) return bot.Steer(target);
   // Line up with the gate on this side first, then walk through it.
   const float side = heroBeyond ? 1.0f : -1.0f;
   const Vector3 before(0.0f, 0.0f, kFenceZ + side * 1.5f);

@@ -14,6 +14,9 @@ class Navigator {
   // The gate in the fence between the forges and the camps.
   static constexpr float kFenceZ = 19.0f;
   static constexpr float kGateHalfWidth = 1.5f;
+  // The fence runs from the gate to x = ±39 at the first island's edges; beyond them (on the
+  // other lands, which lie further out) it is not in the way, whatever the z.
+  static constexpr float kFenceHalfLength = 39.0f;
   // A walk that has not moved for this long steps sideways for a moment.
   static constexpr float kBlockedSeconds = 1.0f;
   static constexpr float kDetourSeconds = 0.8f;
@@ -29,6 +32,8 @@ class Navigator {
   bool Detour(Bot& bot, const engine::Vector3& target);
   // Lines the hero up with the fence's gate when the fence stands between him and `target`.
   void ThroughGate(Bot& bot, const engine::Vector3& target);
+  // Whether the straight way from `at` to `target` meets the fence.
+  static bool FenceBetween(const engine::Vector3& at, const engine::Vector3& target);
 
  private:
   // While walking round something in the way: until when, and which way.

@@ -16,6 +16,7 @@
 #include "app/autoplay/LandNavigator.h"
 #include "buildings/TimedEntrance.h"
 #include "core/RenderingManager.h"
+#include "player/LifeManager.h"
 #include "player/MovementController.h"
 #include "world/Land.h"
 
@@ -156,6 +157,43 @@ TEST(WorldTravel, ACrossingGivenUpOnTheWayDoesNotSendTheHeroBackToTheBridgeLater
   });
   EXPECT_LT(app::Bot::Flat(heroAt(), target), 1.0f) << "at " << heroAt().x << ", " << heroAt().z;
   EXPECT_GT(westmost, 62.0f) << "he did not turn back towards the bridge";
+}
+
+// The fence between the forges and the camps stands on the first island only: on the other lands
+// a walk across its line (z = 19) goes straight, not off to its gate at x = 0. Sunken Grove's
+// bridge leaves Bog Reach's north edge right there; a hero coming back over it stood against the
+// rails for a minute, steered east towards the gate 130 units away.
+TEST(WorldTravel, OffTheFirstIslandAWalkAcrossTheFencesLineGoesStraightOn) {
+  test::TestWorld tw;
+  for (const char* land : {"Land 3", "Land 4", "Land 5"}) tw.store().SetInt(land, 1);  // Mire Gate to Sunken Grove
+  ASSERT_TRUE(e2e::Boot(tw));
+  const engine::Vector3 target(-132.0f, 0.0f, 15.0f);  // on Bog Reach, by the bridge site
+  Autoplay bot(tw.world(), nullptr, [&](app::Bot& b) {
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    static const bool kRouted = false;
+    goals.push_back(std::make_unique<WalkGoal>(b, target, kRouted));
+    return goals;
+  });
+  MovementController* hero = MovementController::instance;
+  ASSERT_NE(hero, nullptr);
+  for (int f = 0; f < static_cast<int>(3.0f / kFrame); ++f) {
+    tw.Step();
+    bot.Tick();
+  }
+  ASSERT_NE(LifeManager::instance, nullptr);
+  LifeManager::instance->invulnerable = true;  // Bog Reach's camp is awake
+  hero->TeleportToDestination(engine::Vector3(-132.0f, 0.0f, 21.0f), false);  // on the bridge's first planks
+  float eastmost = -132.0f;
+  for (int f = 0; f < static_cast<int>(6.0f / kFrame); ++f) {
+    tw.Step();
+    bot.Tick();
+    eastmost = std::max(eastmost, hero->transform().position().x);
+    if (app::Bot::Flat(hero->transform().position(), target) < 1.0f) break;
+  }
+  const engine::Vector3 at = hero->transform().position();
+  EXPECT_LT(app::Bot::Flat(at, target), 1.0f) << "at " << at.x << ", " << at.z;
+  EXPECT_LT(eastmost, -129.0f) << "he was not sent towards the fence's gate";
 }
 
 }  // namespace
