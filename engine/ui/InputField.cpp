@@ -193,7 +193,12 @@ void InputField::DeleteForward() {
   Changed();
 }
 
-void InputField::Submit() { DeactivateInputField(); }
+void InputField::Submit() {
+  if (!focused_) return;
+  DeactivateInputField();
+  const std::string submitted = text_;
+  onSubmitEvent.Invoke(submitted);
+}
 
 void InputField::Cancel() {
   if (!focused_) return;

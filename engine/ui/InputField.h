@@ -29,6 +29,9 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   EventList onEndEdit;
   Event<const std::string&> onValueChangedEvent;
   Event<const std::string&> onEndEditEvent;
+  // The return key (or Submit()): told the text after the edit has ended, so a listener may
+  // take the text and start editing again.
+  Event<const std::string&> onSubmitEvent;
 
   const std::string& text() const { return text_; }
   // Filters and trims the value, then tells the value-changed listeners if it changed.

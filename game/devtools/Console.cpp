@@ -68,7 +68,7 @@ void Console::Initialize() {
     }
   });
   if (commandLine && commandLineHandle_ == 0)
-    commandLineHandle_ = commandLine->onEndEditEvent.Add([this](const std::string& text) { CommandLineEnded(text); });
+    commandLineHandle_ = commandLine->onSubmitEvent.Add([this](const std::string& text) { CommandLineSubmitted(text); });
 }
 
 void Console::StopListening() {
@@ -79,7 +79,7 @@ void Console::StopListening() {
 
 void Console::OnDestroy() {
   StopListening();
-  if (commandLine && commandLineHandle_) commandLine->onEndEditEvent.Remove(commandLineHandle_);
+  if (commandLine && commandLineHandle_) commandLine->onSubmitEvent.Remove(commandLineHandle_);
   commandLineHandle_ = 0;
   if (instance == this) instance = nullptr;
 }
@@ -88,9 +88,11 @@ void Console::AddCommand(Command command) {
   if (instance) instance->commands.push_back(std::move(command));
 }
 
-void Console::CommandLineEnded(const std::string& text) {
+void Console::CommandLineSubmitted(const std::string& text) {
   if (text.empty() || !commandLine) return;
   SendCommand(*commandLine);
+  // The line stays open for the next command, as a terminal's prompt does.
+  commandLine->ActivateInputField();
 }
 
 void Console::SendCommand(engine::InputField& inputField) {

@@ -78,7 +78,7 @@ class Console : public Behaviour {
   void Command_SUM(const std::vector<std::string>& parameters);
   void Command_GetGlobalVariable(const std::vector<std::string>& parameters);
   void StopListening();
-  void CommandLineEnded(const std::string& text);
+  void CommandLineSubmitted(const std::string& text);
 
   bool showLogBackground = false;
   std::vector<Ref<LogElement>> elements;

@@ -92,7 +92,7 @@ TEST_F(ConsoleTest, AddedCommandsRunAfterTheBuiltInOnes) {
   EXPECT_TRUE(tw.log().Count(kInfo) == 0);
 }
 
-TEST_F(ConsoleTest, TheCommandLineRunsWhatWasTypedAndEmptiesItself) {
+TEST_F(ConsoleTest, TheCommandLineRunsWhatWasSubmittedEmptiesItselfAndStaysOpenForTheNext) {
   debugger->ShowDebugger();
   debugger->SetActiveWindow(0);
   engine::InputField& field = *console->commandLine;
@@ -101,6 +101,15 @@ TEST_F(ConsoleTest, TheCommandLineRunsWhatWasTypedAndEmptiesItself) {
   field.Submit();
   EXPECT_EQ(field.text(), "");
   EXPECT_TRUE(tw.log().Contains("4+5=9"));
+  // Still editing: the next line is typed straight away.
+  ASSERT_TRUE(field.isFocused());
+  field.OnTextInput("sum 1 2\n");  // typed, with the return key
+  EXPECT_TRUE(tw.log().Contains("1+2=3"));
+  // Leaving the line (a tap elsewhere) is not a return: what is half typed is not run.
+  field.InsertText("sum 6 7");
+  field.DeactivateInputField();
+  EXPECT_FALSE(tw.log().Contains("6+7=13"));
+  EXPECT_EQ(field.text(), "sum 6 7");
 }
 
 TEST_F(ConsoleTest, RowsCarryIconsAlternatingShadeAndTheGameSourceLocation) {
