@@ -36,7 +36,9 @@ Entrance* Doors::NearestDoor(Bot& bot, std::optional<RenderingMode> into) {
   Entrance* door = nullptr;
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
     if (e->interiorRenderingMode == RenderingMode::Outside || (into && e->interiorRenderingMode != *into)) continue;
-    if (!door || Bot::Flat(e->transform().position(), at) < Bot::Flat(door->transform().position(), at)) door = e;
+    const Vector3 p = e->transform().position();
+    if (std::abs(p.y - at.y) > GroundPath::kSameFloor) continue;
+    if (!door || Bot::Flat(p, at) < Bot::Flat(door->transform().position(), at)) door = e;
   }
   return door;
 }

@@ -30,7 +30,8 @@ class Doors {
   static bool LeaveBy(Bot& bot, const Entrance* door, bool& outside);
   // Outside: the door into a room whose doorstep the hero stands on, or null.
   static Entrance* DoorBeside(Bot& bot);
-  // Outside: the nearest door into a room (into a room showing `into` when given), or null.
+  // Outside: the nearest door into a room (into a room showing `into` when given) on the hero's
+  // floor, or null. A door on a land not yet discovered lies far under the sea with its land.
   static Entrance* NearestDoor(Bot& bot, std::optional<RenderingMode> into = std::nullopt);
   // Walks the hero to the nearest way out; true (and the hero stopped) once he is outside.
   static bool WalkOut(Bot& bot);

@@ -42,6 +42,7 @@ BotGoal::Status DungeonVisitGoal::ToDoor() {
   if (!door || Time::time - started_ > kVisitLimit) {
     visited_ = true;
     bot_.StopHero();
+    if (door) bot_.Print("gave up the walk to " + door->entranceName);
     return Status::Failed;
   }
   Doors::WalkIn(bot_, *door, onDoorstep_);

@@ -13,7 +13,9 @@
 #include "app/Autoplay.h"
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/BotGoal.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/LandNavigator.h"
+#include "buildings/Entrance.h"
 #include "buildings/TimedEntrance.h"
 #include "core/RenderingManager.h"
 #include "player/LifeManager.h"
@@ -194,6 +196,37 @@ TEST(WorldTravel, OffTheFirstIslandAWalkAcrossTheFencesLineGoesStraightOn) {
   const engine::Vector3 at = hero->transform().position();
   EXPECT_LT(app::Bot::Flat(at, target), 1.0f) << "at " << at.x << ", " << at.z;
   EXPECT_LT(eastmost, -129.0f) << "he was not sent towards the fence's gate";
+}
+
+// A returning player starts where he left off. On Sunken Grove the nearest dungeon door is
+// Rotting Cellar's, on Toad Isle, which is not discovered yet and lies under the sea: the bot
+// walked west against the island's edge for the whole of its visit. Only doors on the hero's
+// floor count.
+TEST(WorldTravel, TheNearestDoorIsOneOnRisenLandNotOneUnderTheSea) {
+  test::TestWorld tw;
+  for (const char* land : {"Land 3", "Land 4", "Land 5"}) tw.store().SetInt(land, 1);  // Mire Gate to Sunken Grove
+  ASSERT_TRUE(e2e::Boot(tw));
+  app::Bot* bot = nullptr;
+  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
+    bot = &b;
+    return std::vector<std::unique_ptr<app::BotGoal>>{};
+  });
+  ASSERT_NE(bot, nullptr);
+  MovementController* hero = MovementController::instance;
+  ASSERT_NE(hero, nullptr);
+  hero->TeleportToDestination(engine::Vector3(-136.0f, 0.0f, 39.0f), false);  // on Sunken Grove
+  for (int f = 0; f < 30; ++f) {
+    tw.Step();
+    autoplay.Tick();
+  }
+  ASSERT_LT(app::Bot::Flat(bot->HeroPosition(), engine::Vector3(-136.0f, 0.0f, 39.0f)), 1.0f);
+  const std::vector<Entrance*> doors = tw->FindAll<Entrance>();
+  ASSERT_TRUE(std::any_of(doors.begin(), doors.end(), [](Entrance* e) {
+    return e->interiorRenderingMode == RenderingMode::Dungeons && e->transform().position().y < -50.0f;
+  })) << "some dungeon door still lies under the sea";
+  Entrance* door = app::Doors::NearestDoor(*bot, RenderingMode::Dungeons);
+  ASSERT_NE(door, nullptr) << "the crypt on the first island can be walked to";
+  EXPECT_GT(door->transform().position().y, -1.0f) << door->entranceName << " lies under the sea";
 }
 
 }  // namespace
