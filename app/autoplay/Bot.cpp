@@ -81,6 +81,11 @@ void Bot::StopHero() {
 
 void Bot::Route(const Vector3& target) { navigator_->Route(*this, target); }
 
+void Bot::WalkTo(const Vector3& target) {
+  Route(target);
+  Approached(navigator_->WayLeft(*this, target));
+}
+
 void Bot::SetNavigator(std::unique_ptr<Navigator> navigator) {
   if (navigator) navigator_ = std::move(navigator);
 }

@@ -60,6 +60,9 @@ class Bot {
   void StopHero();
   // Walks towards `target` the way the navigator knows (gates, round what stands in the way).
   void Route(const engine::Vector3& target);
+  // Routes towards `target` and counts the way closed along the route as progress (Approached):
+  // a walk over the bridges may first lead away from a target across the water.
+  void WalkTo(const engine::Vector3& target);
   Navigator& navigator() { return *navigator_; }
   void SetNavigator(std::unique_ptr<Navigator> navigator);
 

@@ -124,9 +124,7 @@ BotGoal::Status ChallengeGoal::ToStart() {
     return Status::Failed;
   }
   const Vector3 start = Centre(*c);
-  const float d = Bot::Flat(start, bot_.HeroPosition());
-  bot_.Route(start);
-  bot_.Approached(d);
+  bot_.WalkTo(start);
   if (bot_.SinceProgress() > 2.0f * Bot::kStuckSeconds) {
     bot_.StopHero();
     return Status::Failed;

@@ -47,8 +47,7 @@ BotGoal::Status CollectGeneratorGoal::Tick() {
     return Status::Failed;
   }
   const Vector3 target = taker->transform().position();
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  bot_.WalkTo(target);
   return Status::Running;
 }
 

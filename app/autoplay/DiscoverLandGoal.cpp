@@ -143,8 +143,7 @@ BotGoal::Status DiscoverLandGoal::Tick() {
         SetPhase(Phase::AtSite);
         return Status::Running;
       }
-      bot_.Route(site->transform().position());
-      bot_.Approached(Bot::Flat(site->transform().position(), bot_.HeroPosition()));
+      bot_.WalkTo(site->transform().position());
       if (bot_.Stuck()) {
         bot_.Shun(site);
         return Status::Failed;

@@ -68,8 +68,7 @@ void Doors::WalkIn(Bot& bot, const Entrance& door, bool& onDoorstep) {
     bot.RestartProgress();
   }
   const Vector3 target = onDoorstep ? door.transform().position() : step;
-  bot.Route(target);
-  bot.Approached(Bot::Flat(target, bot.HeroPosition()));
+  bot.WalkTo(target);
 }
 
 namespace {

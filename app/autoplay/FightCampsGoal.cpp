@@ -73,8 +73,7 @@ BotGoal::Status FightCampsGoal::Fight() {
     bot_.Progressed();
     return Status::Running;
   }
-  bot_.Route(target);
-  bot_.Approached(d);
+  bot_.WalkTo(target);
   // A chase that never closes in (an enemy that keeps slipping away) is given up for a while.
   if (bot_.SinceProgress() > 3.0f * Bot::kStuckSeconds) {
     bot_.Shun(e);

@@ -219,7 +219,6 @@ BotGoal::Status GatherGoal::ToNode() {
   FarmableMaterial* node = node_.get();
   if (!node || !Alive(*node) || (gathering_ && bot_.Held(gathering_) >= gatherGoal_)) return Status::Done;
   const Vector3 target = node->transform().position();
-  const float d = Bot::Flat(target, bot_.HeroPosition());
   InteractionManager* probe = bot_.Probe();
   const engine::Collider* facing = probe ? probe->previousColl.get() : nullptr;
   // Stop once the node is in front and within the swing's reach; the probe sees further than
@@ -235,8 +234,7 @@ BotGoal::Status GatherGoal::ToNode() {
   // Not yet in front or in reach: keep pushing towards it, so the hero turns to face it. The
   // nearest node may stand on the next island: the route goes over the bridges, not at the
   // island's edge.
-  bot_.Route(target);
-  bot_.Approached(d);
+  bot_.WalkTo(target);
   if (bot_.Stuck()) {
     bot_.Shun(node);
     return Status::Failed;
@@ -275,8 +273,7 @@ BotGoal::Status GatherGoal::ToTaker() {
   }
   const Vector3 target = taker->transform().position();
   // Round a building in the way, and over a bridge to a station on another land.
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  bot_.WalkTo(target);
   if (bot_.Stuck()) {
     bot_.Shun(taker);
     return Status::Failed;

@@ -105,9 +105,12 @@ bool LandNavigator::Crossing(Bot& bot, const Vector3& target) {
   return FirstSpan(here, there) >= 0;
 }
 
+std::pair<Vector3, Vector3> LandNavigator::Ends(const Span& span, int from) {
+  return span.from == from ? std::pair{span.near, span.far} : std::pair{span.far, span.near};
+}
+
 void LandNavigator::Cross(Bot& bot, const Span& span, int from) {
-  const Vector3 entry = span.from == from ? span.near : span.far;
-  const Vector3 exit = span.from == from ? span.far : span.near;
+  const auto [entry, exit] = Ends(span, from);
   if (Bot::Flat(bot.HeroPosition(), entry) > kEndReached) {
     Navigator::Route(bot, entry);
     return;
@@ -129,6 +132,29 @@ void LandNavigator::Route(Bot& bot, const Vector3& target) {
   const int first = FirstSpan(here, there);
   if (first < 0) return Navigator::Route(bot, target);
   Cross(bot, spans_[static_cast<size_t>(first)], here);
+}
+
+float LandNavigator::WayLeft(Bot& bot, const Vector3& target) {
+  if (!Crossing(bot, target)) return Navigator::WayLeft(bot, target);
+  Vector3 at = bot.HeroPosition();
+  float way = 0.0f;
+  if (crossing_) {
+    way += Bot::Flat(at, crossingTo_);
+    at = crossingTo_;
+  }
+  int here = LandUnder(at);
+  const int there = LandUnder(target);
+  // Each hop leaves a land for a nearer one, so there are never more hops than bridges.
+  for (size_t hop = 0; hop < spans_.size(); ++hop) {
+    const int first = FirstSpan(here, there);
+    if (first < 0) break;
+    const Span& span = spans_[static_cast<size_t>(first)];
+    const auto [entry, exit] = Ends(span, here);
+    way += Bot::Flat(at, entry) + Bot::Flat(entry, exit);
+    at = exit;
+    here = span.from == here ? span.to : span.from;
+  }
+  return way + Bot::Flat(at, target);
 }
 
 }  // namespace app

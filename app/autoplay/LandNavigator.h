@@ -3,6 +3,7 @@
 // land it finds the chain of built bridges that leads there, walks to the near end of the first,
 // straight over it, and on to the next; on one land it walks as the plain navigator does (through
 // the fence's gate, round what stands in the way).
+#include <utility>
 #include <vector>
 
 #include "app/autoplay/Navigator.h"
@@ -23,6 +24,8 @@ class LandNavigator : public Navigator {
   static constexpr float kRescanSeconds = 1.0f;
 
   void Route(Bot& bot, const engine::Vector3& target) override;
+  // Over the bridges: to the first bridge's entry, over it, and on, to the target.
+  float WayLeft(Bot& bot, const engine::Vector3& target) override;
 
   // A bridge is walkable once every plank has grown and the barrier at its near end is gone.
   static bool Open(const Bridge& bridge);
@@ -41,6 +44,8 @@ class LandNavigator : public Navigator {
   void Rescan(Bot& bot);
   // The first bridge of the shortest chain from land `from` to land `to`, or -1 (none, or the same land).
   int FirstSpan(int from, int to) const;
+  // The span's ends as walked from land `from`: its end there first.
+  static std::pair<engine::Vector3, engine::Vector3> Ends(const Span& span, int from);
   // Walks onto the span's entry and over it; the entry is its end on land `from`.
   void Cross(Bot& bot, const Span& span, int from);
   // Whether a crossing begun earlier still holds: the hero is on the planks or at one of the

@@ -100,8 +100,7 @@ BotGoal::Status LootPileGoal::Walk(RVMapLoot& pile) {
   if (d < kOnPile) {
     bot_.StopHero();
   } else {
-    bot_.Route(target);
-    bot_.Approached(d);
+    bot_.WalkTo(target);
   }
   return Status::Running;
 }

@@ -15,6 +15,8 @@ void Navigator::Route(Bot& bot, const Vector3& target) {
   ThroughGate(bot, target);
 }
 
+float Navigator::WayLeft(Bot& bot, const Vector3& target) { return Bot::Flat(bot.HeroPosition(), target); }
+
 bool Navigator::Detour(Bot& bot, const Vector3& target) {
   const Vector3 at = bot.HeroPosition();
   // Alternating sides, so a corner does not hold the hero for good.

@@ -183,8 +183,7 @@ BotGoal::Status OpenChestGoal::ToChest() {
     return Status::Running;
   }
   const Vector3 target = chest->transform().position();
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  bot_.WalkTo(target);
   return Status::Running;
 }
 

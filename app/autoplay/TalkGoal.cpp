@@ -86,8 +86,7 @@ BotGoal::Status TalkGoal::Tick() {
     return Status::Failed;
   }
   const Vector3 target = npc->transform().position();
-  bot_.Route(target);
-  bot_.Approached(Bot::Flat(target, bot_.HeroPosition()));
+  bot_.WalkTo(target);
   return Status::Running;
 }
 

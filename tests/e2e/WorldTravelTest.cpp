@@ -229,4 +229,64 @@ TEST(WorldTravel, TheNearestDoorIsOneOnRisenLandNotOneUnderTheSea) {
   EXPECT_GT(door->transform().position().y, -1.0f) << door->entranceName << " lies under the sea";
 }
 
+// A walk over the bridges may lead away from its target at first: from Birch Shore's west edge
+// to Bog Reach, the way runs east to Birch Shore's bridge, north over it and only then west. The
+// bot counts what it closes along that way as progress; measured as the crow flies, the walk
+// looked stuck after six seconds, and the bridge site there was given up again and again.
+TEST(WorldTravel, AWalkThatFirstLeadsAwayOverTheBridgesIsNotTakenForStuck) {
+  test::TestWorld tw;
+  for (const char* land : {"Land 1", "Land 3", "Land 4"}) tw.store().SetInt(land, 1);  // Birch Shore, Mire Gate, Bog Reach
+  ASSERT_TRUE(e2e::Boot(tw));
+  const engine::Vector3 target(-132.0f, 0.0f, -14.0f);  // on Bog Reach, by the bridge site to Reedmarsh
+  app::Bot* bot = nullptr;
+  class WalkTo : public app::BotGoal {
+   public:
+    WalkTo(app::Bot& bot, engine::Vector3 target) : bot_(bot), target_(target) {}
+    const char* Name() const override { return "walk"; }
+    bool Wants(float) override { return true; }
+    void Start() override {}
+    Status Tick() override {
+      bot_.WalkTo(target_);
+      return Status::Running;
+    }
+
+   private:
+    app::Bot& bot_;
+    engine::Vector3 target_;
+  };
+  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
+    bot = &b;
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<WalkTo>(b, target));
+    return goals;
+  });
+  auto frames = [&](float seconds) {
+    for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
+      tw.Step();
+      autoplay.Tick();
+    }
+  };
+  frames(3.0f);
+  ASSERT_NE(LifeManager::instance, nullptr);
+  LifeManager::instance->invulnerable = true;  // Birch Shore's camp is awake
+  MovementController* hero = MovementController::instance;
+  hero->TeleportToDestination(engine::Vector3(-19.0f, 0.0f, -76.0f), false);  // Birch Shore's west edge
+  frames(0.5f);
+  bot->RestartProgress();
+  const float before = app::Bot::Flat(hero->transform().position(), target);
+  float farthest = before;
+  bool stuck = false;
+  for (int f = 0; f < static_cast<int>(2.0f * app::Bot::kStuckSeconds / kFrame) && !stuck; ++f) {
+    tw.Step();
+    autoplay.Tick();
+    farthest = std::max(farthest, app::Bot::Flat(hero->transform().position(), target));
+    stuck = bot->Stuck();
+  }
+  const engine::Vector3 at = hero->transform().position();
+  EXPECT_GT(farthest, before + 5.0f) << "the way led away from the target, as the crow flies";
+  EXPECT_FALSE(stuck) << "at " << at.x << ", " << at.z << ", the way left " << bot->navigator().WayLeft(*bot, target);
+  EXPECT_LT(app::Bot::Flat(at, target), before) << "and then towards it";
+}
+
 }  // namespace
