@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
 #include "buildings/Door.h"
+#include "buildings/Entrance.h"
 #include "enemies/Enemy.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -26,24 +28,62 @@ Vector3 Centre(const Challenge& c) { return c.transform().position(); }
 
 }  // namespace
 
+bool ChallengeGoal::MayRun(const Challenge& c) const {
+  if (!c.challengeAreaCol || !c.challengeAreaCol->enabled() || c.isActive) return false;
+  const auto runs = runs_.find(c.challengeName);
+  return runs == runs_.end() || runs->second < kRuns;
+}
+
 Challenge* ChallengeGoal::Ready() const {
   const Vector3 at = bot_.HeroPosition();
   Challenge* best = nullptr;
   for (Challenge* c : bot_.world().FindAll<Challenge>()) {
-    if (!c->challengeAreaCol || !c->challengeAreaCol->enabled() || c->isActive) continue;
-    if (std::abs(Centre(*c).y - at.y) > GroundPath::kSameFloor) continue;
+    if (!MayRun(*c) || std::abs(Centre(*c).y - at.y) > GroundPath::kSameFloor) continue;
     if (!best || Bot::Flat(Centre(*c), at) < Bot::Flat(Centre(*best), at)) best = c;
+  }
+  return best;
+}
+
+Entrance* ChallengeGoal::TrialDoor(Challenge*& trial) const {
+  if (!Doors::Showing(RenderingMode::Outside)) return nullptr;
+  const Vector3 at = bot_.HeroPosition();
+  Entrance* best = nullptr;
+  for (Entrance* e : bot_.world().FindAll<Entrance>()) {
+    if (e->interiorRenderingMode != RenderingMode::Dungeons || !e->destination || !e->IsUnlocked()) continue;
+    const Vector3 door = e->transform().position();
+    if (best && Bot::Flat(door, at) >= Bot::Flat(best->transform().position(), at)) continue;
+    if (!GroundPath::Reachable(bot_, door)) continue;
+    const Vector3 arrival = e->destination->position();
+    for (Challenge* c : bot_.world().FindAll<Challenge>()) {
+      const Vector3 start = Centre(*c);
+      if (!MayRun(*c) || std::abs(start.y - arrival.y) > GroundPath::kSameFloor ||
+          Bot::Flat(start, arrival) > kTrialNearArrival)
+        continue;
+      best = e;
+      trial = c;
+      break;
+    }
   }
   return best;
 }
 
 bool ChallengeGoal::Wants(float now) {
   LifeManager* life = bot_.Health();
-  if (runs_ >= kRuns || now < kChallengeAfter || now - triedAt_ < 60.0f) return false;
+  if (now < kChallengeAfter || now - triedAt_ < 60.0f) return false;
   if (!life || !life->alive || life->hp < kReadyHealth * life->MaxHP()) return false;
+  // The nearer of an arena on his floor and a trial's door.
   Challenge* c = Ready();
+  Challenge* trial = nullptr;
+  Entrance* door = TrialDoor(trial);
+  const Vector3 at = bot_.HeroPosition();
+  if (door && (!c || Bot::Flat(door->transform().position(), at) < Bot::Flat(Centre(*c), at))) {
+    c = trial;
+  } else {
+    door = nullptr;
+  }
   if (!c) return false;
   challenge_ = c;
+  door_ = door ? engine::Ref<Entrance>(*door) : engine::Ref<Entrance>();
   return true;
 }
 
@@ -51,16 +91,40 @@ void ChallengeGoal::Start() {
   started_ = triedAt_ = Time::time;
   step_ = -1;
   leaving_ = false;
+  onDoorstep_ = false;
   enemy_.reset();
   way_.clear();
   bot_.RestartProgress();
-  bot_.Print("walking to the challenge " + challenge_->challengeName);
+  if (door_)
+    bot_.Print("walking to the challenge " + challenge_->challengeName + " through " + door_->entranceName);
+  else
+    bot_.Print("walking to the challenge " + challenge_->challengeName);
 }
 
 void ChallengeGoal::Stop() {
   challenge_.reset();
+  door_.reset();
   enemy_.reset();
   way_.clear();
+}
+
+BotGoal::Status ChallengeGoal::ToDoor() {
+  if (Doors::Showing(RenderingMode::Dungeons)) {
+    // In the trial's room: the run's clock starts now.
+    door_.reset();
+    started_ = Time::time;
+    bot_.StopHero();
+    bot_.RestartProgress();
+    return Status::Running;
+  }
+  Entrance* door = door_.get();
+  if (!door || Time::time - started_ > kDoorLimit) {
+    if (door) bot_.Print("gave up the walk to " + door->entranceName);
+    bot_.StopHero();
+    return Status::Failed;
+  }
+  Doors::WalkIn(bot_, *door, onDoorstep_);
+  return Status::Running;
 }
 
 BotGoal::Status ChallengeGoal::Tick() {
@@ -71,6 +135,7 @@ BotGoal::Status ChallengeGoal::Tick() {
     bot_.StopHero();
     return Status::Running;
   }
+  if (door_) return ToDoor();
   if (Time::time - started_ > kRunLimit) {
     bot_.Print("gave up the challenge " + c->challengeName);
     bot_.StopHero();
@@ -97,7 +162,7 @@ BotGoal::Status ChallengeGoal::Tick() {
     step_ = now;
     if (now >= steps) {
       bot_.Print("challenge " + c->challengeName + " completed");
-      ++runs_;
+      ++runs_[c->challengeName];
       leaving_ = true;
       return FollowWay();
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/GroundPath.h"
 #include "app/autoplay/Nearest.h"
 #include "enemies/Boss.h"
@@ -19,6 +20,9 @@ bool FightCampsGoal::Wants(float now) {
   LifeManager* life = bot_.Health();
   if (!life || !life->alive || now < kFightAfter) return false;
   if (life->hp < kRecoveredHealth * life->MaxHP()) {
+    // Health comes back only outdoors: a hero hurt in a room leaves it first (the door out
+    // heals him), which a later goal does.
+    if (!Doors::Showing(RenderingMode::Outside)) return false;
     planned_ = Phase::Retreat;
     return true;
   }
@@ -87,6 +91,11 @@ BotGoal::Status FightCampsGoal::Retreat() {
   if (!life || !life->alive) {
     bot_.StopHero();
     return Status::Running;
+  }
+  // In a room nothing heals him: waiting there would never end.
+  if (!Doors::Showing(RenderingMode::Outside)) {
+    bot_.StopHero();
+    return Status::Failed;
   }
   // Healed (his health comes back anywhere outdoors once nothing hits him): back to the fight.
   if (life->hp >= kRecoveredHealth * life->MaxHP()) {

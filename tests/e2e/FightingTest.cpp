@@ -20,6 +20,10 @@
 #include "world/DialogueSystem.h"
 #include "app/Autoplay.h"
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/ChallengeGoal.h"
+#include "app/autoplay/LandNavigator.h"
+#include "app/autoplay/LeaveInteriorGoal.h"
+#include "core/LevelManager.h"
 #include "app/autoplay/FightCampsGoal.h"
 #include "enemies/Enemy.h"
 #include "engine/physics/RigidBody.h"
@@ -300,4 +304,48 @@ TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAft
   EXPECT_GE(Count(first, "killed Slime Boss (boss)"), 1) << all;
   EXPECT_GE(Count(first, "beat Slime Mother"), 1) << all;
   EXPECT_EQ(run(7), first) << "the transcript repeats for the seed";
+}
+
+// The Frozen Keep's trial stands in a dungeon: from Crystal Peak the bot walks in through the
+// door, runs it, and, hurt, walks back out. Health comes back only outdoors, so the camps
+// fight's "back off and heal" has nothing to wait for in a room; it used to hold the hero there
+// for good.
+TEST(BossesAndChallenges, TheBotRunsTheTrialInTheFrozenKeepAndWalksOutHurt) {
+  test::TestWorld tw;
+  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
+  tw.store().SetInt("sword", 3);
+  tw.store().SetInt("armor", 2);
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  // Built up for a while, standing on Crystal Peak in front of the keep.
+  while (engine::Time::time < app::ChallengeGoal::kChallengeAfter) tw.Step();
+  MovementController* hero = MovementController::instance;
+  LifeManager* life = LifeManager::instance;
+  ASSERT_TRUE(hero && life);
+  hero->TeleportToDestination(engine::Vector3(30.0f, 0.0f, 186.0f), false);
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); }, [](app::Bot& b) {
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<app::ChallengeGoal>(b));
+    goals.push_back(std::make_unique<app::FightCampsGoal>(b));
+    goals.push_back(std::make_unique<app::LeaveInteriorGoal>(b));
+    return goals;
+  });
+  bool hurt = false;
+  for (long f = 0; f < static_cast<long>(150.0f / kFrame) && !Count(lines, "travelled to outside"); ++f) {
+    tw.Step();
+    bot.Tick();
+    if (!hurt && Count(lines, "challenge Frozen Keep Trial completed")) {
+      hurt = true;
+      life->hp = 0.5f * life->MaxHP();  // the skeletons and spikes took their share
+    }
+  }
+  const std::string all = Joined(lines);
+  EXPECT_EQ(Count(lines, "walking to the challenge Frozen Keep Trial through Frozen Keep"), 1) << all;
+  EXPECT_EQ(Count(lines, "travelled to a dungeon"), 1) << all;
+  EXPECT_EQ(Count(lines, "challenge Frozen Keep Trial: step 2 of 2"), 1) << all;
+  ASSERT_TRUE(hurt) << all;
+  EXPECT_EQ(Count(lines, "walking out through Frozen Keep Exit"), 1) << all;
+  EXPECT_EQ(Count(lines, "travelled to outside"), 1) << "and out again, to heal outdoors\n" << all;
 }
