@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/Bot.h"
 #include "app/autoplay/Doors.h"
@@ -47,6 +48,7 @@ Challenge* ChallengeGoal::Ready() const {
 Entrance* ChallengeGoal::TrialDoor(Challenge*& trial) const {
   if (!Doors::Showing(RenderingMode::Outside)) return nullptr;
   const Vector3 at = bot_.HeroPosition();
+  const std::vector<Challenge*> challenges = bot_.world().FindAll<Challenge>();
   Entrance* best = nullptr;
   for (Entrance* e : bot_.world().FindAll<Entrance>()) {
     if (e->interiorRenderingMode != RenderingMode::Dungeons || !e->destination || !e->IsUnlocked()) continue;
@@ -54,7 +56,7 @@ Entrance* ChallengeGoal::TrialDoor(Challenge*& trial) const {
     if (best && Bot::Flat(door, at) >= Bot::Flat(best->transform().position(), at)) continue;
     if (!GroundPath::Reachable(bot_, door)) continue;
     const Vector3 arrival = e->destination->position();
-    for (Challenge* c : bot_.world().FindAll<Challenge>()) {
+    for (Challenge* c : challenges) {
       const Vector3 start = Centre(*c);
       if (!MayRun(*c) || std::abs(start.y - arrival.y) > GroundPath::kSameFloor ||
           Bot::Flat(start, arrival) > kTrialNearArrival)
