@@ -58,7 +58,9 @@ TEST(SlimeEnemy, OnTheGroundItChargesThenHopsOrSpitsAndInTheAirItNeverCharges) {
     for (int i = 0; i < 70; ++i) {
       a.tw.Step();
       maxRise = std::max(maxRise, a.Body().velocity().y);
-      if (!c.ground) EXPECT_EQ(slime.jumpCharge, 0.0f);
+      if (!c.ground) {
+        EXPECT_EQ(slime.jumpCharge, 0.0f);
+      }
     }
     EXPECT_EQ(maxRise > 1.0f, c.hops);
     int flying = 0;

@@ -100,7 +100,9 @@ TEST(DialogueSystem, ALineTypesOneCharacterAFrameAtMostEveryTwoHundredthsOfASeco
       const size_t now = w.line->text.size();
       ASSERT_LE(now, last + 1) << "at most one character a frame";
       if (now > last) {
-        if (growths > 0) EXPECT_GE(engine::Time::time - lastGrowth, DialogueSystem::kTypeInterval - 1e-4f);
+        if (growths > 0) {
+          EXPECT_GE(engine::Time::time - lastGrowth, DialogueSystem::kTypeInterval - 1e-4f);
+        }
         lastGrowth = engine::Time::time;
         ++growths;
       }
