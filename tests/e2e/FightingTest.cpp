@@ -13,6 +13,7 @@
 #include "ShippedWorld.h"
 #include "buildings/Door.h"
 #include "enemies/Boss.h"
+#include "enemies/ShroomBossEnemy.h"
 #include "enemies/EnemyDamageBox.h"
 #include "engine/physics/Collider.h"
 #include "world/Challenge.h"
@@ -20,6 +21,7 @@
 #include "world/DialogueSystem.h"
 #include "app/Autoplay.h"
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/BossFightGoal.h"
 #include "app/autoplay/ChallengeGoal.h"
 #include "app/autoplay/LandNavigator.h"
 #include "app/autoplay/LeaveInteriorGoal.h"
@@ -348,4 +350,41 @@ TEST(BossesAndChallenges, TheBotRunsTheTrialInTheFrozenKeepAndWalksOutHurt) {
   ASSERT_TRUE(hurt) << all;
   EXPECT_EQ(Count(lines, "walking out through Frozen Keep Exit"), 1) << all;
   EXPECT_EQ(Count(lines, "travelled to outside"), 1) << "and out again, to heal outdoors\n" << all;
+}
+
+// Rotcap never walks: the bot comes round its side, out of the slap, and there stands beside it.
+// Stopping in reach left the hero facing past the boss, so his probe never saw it and the sword
+// never swung; the fight went on at full health until it was given up. He turns to face it now.
+TEST(BossesAndChallenges, TheBotTurnsToFaceRotcapAndBeatsItOnTheFirstTry) {
+  test::TestWorld tw;
+  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
+  tw.store().SetInt("sword", 3);
+  tw.store().SetInt("armor", 2);
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  while (engine::Time::time < app::BossFightGoal::kBossAfter) tw.Step();
+  MovementController::instance->TeleportToDestination(engine::Vector3(-188.0f, 0.0f, 0.0f), false);  // on Toad Isle
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); }, [](app::Bot& b) {
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<app::BossFightGoal>(b));
+    return goals;
+  });
+  auto* rotcap = tw->FindFirst<ShroomBossEnemy>(true);
+  ASSERT_NE(rotcap, nullptr);
+  float healthWhenWoken = -1.0f, lowestAwake = 1e9f;
+  for (long f = 0; f < static_cast<long>(120.0f / kFrame) && !Count(lines, "beat Rotcap"); ++f) {
+    tw.Step();
+    bot.Tick();
+    if (rotcap->alive && !rotcap->asleep) {
+      if (healthWhenWoken < 0.0f) healthWhenWoken = rotcap->hp;
+      lowestAwake = std::min(lowestAwake, rotcap->hp);
+    }
+  }
+  const std::string all = Joined(lines);
+  ASSERT_GT(healthWhenWoken, 0.0f) << "the bot woke it\n" << all;
+  EXPECT_LT(lowestAwake, healthWhenWoken) << "struck while awake\n" << all;
+  EXPECT_EQ(Count(lines, "beat Rotcap"), 1) << all;
+  EXPECT_EQ(Count(lines, "going to fight Rotcap"), 1) << "on the first try\n" << all;
 }
