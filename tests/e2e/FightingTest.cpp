@@ -67,6 +67,18 @@ int Count(const std::vector<std::string>& lines, const std::string& text) {
   return n;
 }
 
+// A save far into the game (every land found, a forged sword and armour), booted and played
+// past Play until `until` game seconds, the hero standing where he starts.
+bool BuiltUp(test::TestWorld& tw, float until) {
+  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
+  tw.store().SetInt("sword", 3);
+  tw.store().SetInt("armor", 2);
+  if (!e2e::Boot(tw)) return false;
+  e2e::Tap(tw, "Play");
+  while (engine::Time::time < until) tw.Step();
+  return MovementController::instance && LifeManager::instance;
+}
+
 }  // namespace
 
 TEST(Fighting, TenMinutesOfTheBotKillEveryKindAndTheKingTheSameWayForASeed) {
@@ -314,13 +326,8 @@ TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAft
 // for good.
 TEST(BossesAndChallenges, TheBotRunsTheTrialInTheFrozenKeepAndWalksOutHurt) {
   test::TestWorld tw;
-  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
-  tw.store().SetInt("sword", 3);
-  tw.store().SetInt("armor", 2);
-  ASSERT_TRUE(e2e::Boot(tw));
-  e2e::Tap(tw, "Play");
   // Built up for a while, standing on Crystal Peak in front of the keep.
-  while (engine::Time::time < app::ChallengeGoal::kChallengeAfter) tw.Step();
+  ASSERT_TRUE(BuiltUp(tw, app::ChallengeGoal::kChallengeAfter));
   MovementController* hero = MovementController::instance;
   LifeManager* life = LifeManager::instance;
   ASSERT_TRUE(hero && life);
@@ -357,12 +364,7 @@ TEST(BossesAndChallenges, TheBotRunsTheTrialInTheFrozenKeepAndWalksOutHurt) {
 // never swung; the fight went on at full health until it was given up. He turns to face it now.
 TEST(BossesAndChallenges, TheBotTurnsToFaceRotcapAndBeatsItOnTheFirstTry) {
   test::TestWorld tw;
-  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
-  tw.store().SetInt("sword", 3);
-  tw.store().SetInt("armor", 2);
-  ASSERT_TRUE(e2e::Boot(tw));
-  e2e::Tap(tw, "Play");
-  while (engine::Time::time < app::BossFightGoal::kBossAfter) tw.Step();
+  ASSERT_TRUE(BuiltUp(tw, app::BossFightGoal::kBossAfter));
   MovementController::instance->TeleportToDestination(engine::Vector3(-188.0f, 0.0f, 0.0f), false);  // on Toad Isle
   std::vector<std::string> lines;
   Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); }, [](app::Bot& b) {
