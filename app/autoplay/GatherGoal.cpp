@@ -65,6 +65,8 @@ bool GatherGoal::Wants(float now) {
         taker->CurrentStep() >= static_cast<int>(taker->steps.size()))
       continue;
     if (taker->LevelNeeded() > level) continue;
+    // A station on a land still under the sea (or in a room) waits until the hero is on its floor.
+    if (std::abs(taker->transform().position().y - at.y) > GroundPath::kSameFloor) continue;
     // Bridge sites are fed from what is spare, by the goal that opens the way to new lands.
     if (DiscoverLandGoal::LandOpenedBy(*taker)) continue;
     open.push_back(taker);

@@ -16,6 +16,7 @@
 #include "app/autoplay/Doors.h"
 #include "app/autoplay/LandNavigator.h"
 #include "buildings/Entrance.h"
+#include "buildings/MaterialTaker.h"
 #include "buildings/TimedEntrance.h"
 #include "core/RenderingManager.h"
 #include "player/LifeManager.h"
@@ -287,6 +288,34 @@ TEST(WorldTravel, AWalkThatFirstLeadsAwayOverTheBridgesIsNotTakenForStuck) {
   EXPECT_GT(farthest, before + 5.0f) << "the way led away from the target, as the crow flies";
   EXPECT_FALSE(stuck) << "at " << at.x << ", " << at.z << ", the way left " << bot->navigator().WayLeft(*bot, target);
   EXPECT_LT(app::Bot::Flat(at, target), before) << "and then towards it";
+}
+
+// A station comes ready when the campfire unlocks its building, on whichever land it stands;
+// one on Dune Gate, still under the sea, was the nearest in the run of seed 86, and the hero
+// pushed along the first island's east edge towards it for 25 s. Stations off the hero's floor
+// wait for him to be on theirs.
+TEST(WorldTravel, TheGathererLeavesAStationUnderTheSeaForLater) {
+  test::TestWorldOptions options;
+  options.seed = 86;
+  test::TestWorld tw(std::move(options));
+  ASSERT_TRUE(e2e::Boot(tw));
+  std::vector<std::string> lines;
+  Autoplay bot(tw.world(), [&](const std::string& line) { lines.push_back(line); });
+  MovementController* hero = MovementController::instance;
+  ASSERT_NE(hero, nullptr);
+  bool sunkStationReady = false;
+  float atEdge = 0.0f;
+  for (long f = 0; f < static_cast<long>(140.0f / kFrame); ++f) {
+    tw.Step();
+    bot.Tick();
+    const engine::Vector3 at = hero->transform().position();
+    if (at.x > 38.5f && std::abs(at.z) < 40.0f) atEdge += kFrame;
+    if (!sunkStationReady)
+      for (MaterialTaker* t : tw->FindAll<MaterialTaker>())
+        sunkStationReady |= t->ready && !t->completed && t->transform().position().y < -50.0f;
+  }
+  ASSERT_TRUE(sunkStationReady) << "a station under the sea came ready in this run";
+  EXPECT_LT(atEdge, 5.0f) << "seconds against the first island's east edge\n" << Joined(lines);
 }
 
 }  // namespace
