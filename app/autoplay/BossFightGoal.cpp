@@ -13,10 +13,8 @@
 #include "enemies/ShroomBossEnemy.h"
 #include "enemies/SlimeBossEnemy.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/run/Time.h"
 #include "player/HandObjectManager.h"
-#include "player/InteractionManager.h"
 #include "player/LifeManager.h"
 
 using engine::Time;
@@ -63,12 +61,6 @@ std::string BossFightGoal::Phase(const Boss& boss) {
     return m->commited ? "attacking" : "waiting";
   }
   return "?";
-}
-
-bool BossFightGoal::Facing(const Boss& boss) {
-  const InteractionManager* probe = bot_.Probe();
-  const engine::Collider* seen = probe ? probe->previousColl.get() : nullptr;
-  return seen && seen->sceneObject().GetComponentInParent<Boss>() == &boss;
 }
 
 bool BossFightGoal::Dangerous(const Boss& boss) {
@@ -230,7 +222,7 @@ BotGoal::Status BossFightGoal::Fight() {
   if (d <= BodyRadius(boss) + kReach) {
     // In reach: the sword swings once the probe sees the boss in front; until then he turns
     // to it (a hero come round the side stands beside the boss, facing past it).
-    if (Facing(boss))
+    if (bot_.Sees(boss.transform()))
       bot_.StopHero();
     else
       bot_.Steer(centre);

@@ -44,8 +44,6 @@ class BossFightGoal : public BotGoal {
   static std::string Phase(const Boss& boss);
   // Whether the boss is attacking so that standing close would hurt.
   static bool Dangerous(const Boss& boss);
-  // Whether the hero's probe sees the boss in front of him, so that the sword swings at it.
-  bool Facing(const Boss& boss);
   engine::Vector3 ClearSpot() const;
   void ReportPhase();
 

@@ -5,6 +5,7 @@
 
 #include "app/autoplay/Navigator.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/input/InputSystem.h"
 #include "engine/run/Time.h"
 #include "player/InteractionManager.h"
@@ -42,6 +43,12 @@ MovementController* Bot::Hero() {
 InteractionManager* Bot::Probe() {
   MovementController* hero = Hero();
   return hero ? hero->GetComponent<InteractionManager>() : nullptr;
+}
+
+bool Bot::Sees(const engine::Transform& target) {
+  const InteractionManager* probe = Probe();
+  const engine::Collider* seen = probe ? probe->previousColl.get() : nullptr;
+  return seen && seen->transform().IsChildOf(target);
 }
 
 LifeManager* Bot::Health() const { return LifeManager::instance; }

@@ -14,6 +14,7 @@
 #include "engine/object/Ref.h"
 
 namespace engine {
+class Transform;
 class World;
 }  // namespace engine
 
@@ -49,6 +50,9 @@ class Bot {
   // ---- the hero ----
   MovementController* Hero();
   InteractionManager* Probe();
+  // Whether the probe has `target` (or a part of it) in front of the hero, so that his hand
+  // acts on it: the sword swings at an enemy only then.
+  bool Sees(const engine::Transform& target);
   LifeManager* Health() const;
   engine::Vector3 HeroPosition() const;
   // Distance on the ground, heights ignored.
