@@ -7,6 +7,8 @@
 #include <map>
 
 #include "ShippedWorld.h"
+#include "app/autoplay/LandNavigator.h"
+#include "core/LevelManager.h"
 #include "core/MaterialManager.h"
 #include "devtools/Actions.h"
 #include "devtools/ActionsFunction.h"
@@ -16,6 +18,7 @@
 #include "devtools/VelmoDebugger.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Text.h"
+#include "player/MovementController.h"
 
 namespace {
 
@@ -80,4 +83,33 @@ TEST(DeveloperOverlay, IsNotThereOutsideDeveloperMode) {
   ASSERT_TRUE(e2e::Boot(tw));
   EXPECT_EQ(VelmoDebugger::instance, nullptr);
   EXPECT_EQ(Velmo::Console::instance, nullptr);
+}
+
+// The five warp actions take the hero to a land of their biome, onto firm ground (spring, which
+// has no fog of its own, is the quiet Sanctuary Isle). Until they were authored every warp
+// point was the origin and the actions did nothing.
+TEST(DeveloperOverlay, EachWarpTakesTheHeroOntoALandOfItsBiome) {
+  test::TestWorld tw;
+  for (int id = 0; id < LevelManager::kLandCount; ++id) tw.store().SetInt("Land " + std::to_string(id), 1);
+  ASSERT_TRUE(e2e::Boot(tw));
+  e2e::Tap(tw, "Play");
+  tw.Advance(1.0f);
+  MovementController* hero = MovementController::instance;
+  ASSERT_NE(hero, nullptr);
+  const struct {
+    void (MovementController::*warp)();
+    const char* name;
+    int land;
+  } warps[] = {{&MovementController::WarpToDesert, "desert: Dune Gate", 8},
+               {&MovementController::WarpToSwamp, "swamp: Mire Gate", 3},
+               {&MovementController::WarpToWinter, "winter: Frost Gate", 13},
+               {&MovementController::WarpToSpring, "spring: Sanctuary Isle", 18},
+               {&MovementController::WarpToForest, "forest: the first island", 0}};
+  for (const auto& w : warps) {
+    (hero->*w.warp)();
+    tw.Advance(1.0f);
+    const engine::Vector3 at = hero->transform().position();
+    EXPECT_EQ(app::LandNavigator::LandUnder(at), w.land) << w.name << " at " << at.x << ", " << at.z;
+    EXPECT_NEAR(at.y, 0.0f, 0.2f) << w.name << ": on the ground";
+  }
 }
