@@ -10,6 +10,7 @@
 #include "devtools/VelmoUtilities.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleSystem.h"
 #include "player/AttributeManager.h"
@@ -329,7 +330,16 @@ void MovementController::Warp(int biome) {
                  std::to_string(biomesSpawnPoints.size()) + ")");
     return;
   }
-  TeleportToDestination(biomesSpawnPoints[static_cast<size_t>(biome)], false);
+  // A land not yet discovered lies far under the sea: warping onto its place would drop the
+  // hero into the water and leave him down there.
+  const Vector3 point = biomesSpawnPoints[static_cast<size_t>(biome)];
+  if (!engine::Physics::Raycast(point + Vector3(0.0f, 1.0f, 0.0f), Vector3(0.0f, -1.0f, 0.0f), 3.0f,
+                                engine::Physics::kDefaultQueryLayers, nullptr, false)) {
+    Log::Warning("MovementController: no ground at warp point " + std::to_string(biome) +
+                 "; its land is not discovered yet (DiscoverAllLands raises every land)");
+    return;
+  }
+  TeleportToDestination(point, false);
 }
 
 void MovementController::WarpToForest() { Warp(kForest); }

@@ -318,9 +318,16 @@ TEST(MovementController, DeathOrAScriptedWalkCancelsTheControlAKnockbackOrPauseW
   }
 }
 
-TEST(MovementController, TheDeveloperWarpsGoToTheBiomePoints) {
+// The warp points stand at x = 100, 200 … 500; ground lies under the first four only, as a land
+// not yet discovered lies under the sea. A warp with no ground at its point leaves the hero
+// where he is and says why.
+TEST(MovementController, TheDeveloperWarpsGoToTheBiomePointsThatHaveGround) {
   test::TestWorld tw;
-  tw.LoadScene(HeroScene());
+  std::string grounds;
+  for (int i = 1; i <= 4; ++i)
+    grounds += fmt::format(R"({}{{"name": "Ground {}", "position": [{}, -0.5, 0], "components": [
+        {{"type": "BoxCollider", "size": [6, 1, 6]}}]}})", i > 1 ? "," : "", i, 100 * i);
+  tw.LoadScene(HeroScene({}, grounds));
   HeroParts p(tw.world());
   tw.Step();
   const engine::TypeInfo& type = engine::TypeOf<MovementController>();
@@ -331,8 +338,10 @@ TEST(MovementController, TheDeveloperWarpsGoToTheBiomePoints) {
     ASSERT_NE(warp, nullptr);
     EXPECT_TRUE(warp->markers & engine::kConsoleFunction);
     warp->invoke(static_cast<engine::Object*>(p.hero), {});
-    EXPECT_TRUE(Near(p.body->position(), Vector3(100.0f * (i + 1), 0, 0)));
+    const float x = i < 4 ? 100.0f * (i + 1) : 400.0f;
+    EXPECT_TRUE(Near(p.body->position(), Vector3(x, 0, 0))) << p.body->position().x;
   }
+  EXPECT_TRUE(tw.log().Contains("no ground at warp point 4"));
 }
 
 // A doorway like the shipped ones: the trigger on the entrance's own object, the point he is
