@@ -41,9 +41,9 @@ Entrance* DoorInto(Bot& bot, const Boss& boss) {
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
     if (e->interiorRenderingMode != RenderingMode::Dungeons || !e->destination || !e->IsUnlocked()) continue;
     // A door on a land not yet discovered lies hidden far under the sea.
-    if (std::abs(e->transform().position().y - bot.HeroPosition().y) > GroundPath::kSameFloor) continue;
+    if (!GroundPath::SameFloor(e->transform().position(), bot.HeroPosition())) continue;
     const Vector3 arrival = e->destination->position();
-    if (std::abs(arrival.y - boss.spawnPosition.y) < GroundPath::kSameFloor && Bot::Flat(arrival, boss.spawnPosition) < 30.0f)
+    if (GroundPath::SameFloor(arrival, boss.spawnPosition) && Bot::Flat(arrival, boss.spawnPosition) < 30.0f)
       return e;
   }
   return nullptr;

@@ -39,7 +39,7 @@ Challenge* ChallengeGoal::Ready() const {
   const Vector3 at = bot_.HeroPosition();
   Challenge* best = nullptr;
   for (Challenge* c : bot_.world().FindAll<Challenge>()) {
-    if (!MayRun(*c) || std::abs(Centre(*c).y - at.y) > GroundPath::kSameFloor) continue;
+    if (!MayRun(*c) || !GroundPath::SameFloor(Centre(*c), at)) continue;
     if (!best || Bot::Flat(Centre(*c), at) < Bot::Flat(Centre(*best), at)) best = c;
   }
   return best;
@@ -58,8 +58,7 @@ Entrance* ChallengeGoal::TrialDoor(Challenge*& trial) const {
     const Vector3 arrival = e->destination->position();
     for (Challenge* c : challenges) {
       const Vector3 start = Centre(*c);
-      if (!MayRun(*c) || std::abs(start.y - arrival.y) > GroundPath::kSameFloor ||
-          Bot::Flat(start, arrival) > kTrialNearArrival)
+      if (!MayRun(*c) || !GroundPath::SameFloor(start, arrival) || Bot::Flat(start, arrival) > kTrialNearArrival)
         continue;
       best = e;
       trial = c;

@@ -67,7 +67,7 @@ bool DiscoverLandGoal::Wants(float now) {
     if (now < FightCampsGoal::kFightAfter && dynamic_cast<LandDynamic*>(land)) continue;
     // Only sites on land that has risen: one under the sea waits for its own land.
     const Vector3 p = site->transform().position();
-    if (std::abs(p.y - at.y) > GroundPath::kSameFloor) continue;
+    if (!GroundPath::SameFloor(p, at)) continue;
     const float d = Bot::Flat(p, at);
     if (d < best) {
       best = d;

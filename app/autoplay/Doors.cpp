@@ -25,7 +25,7 @@ Entrance* Doors::NearestExit(Bot& bot) {
   Entrance* exit = nullptr;
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
     const Vector3 door = e->transform().position();
-    if (e->interiorRenderingMode != RenderingMode::Outside || std::abs(door.y - at.y) > GroundPath::kSameFloor) continue;
+    if (e->interiorRenderingMode != RenderingMode::Outside || !GroundPath::SameFloor(door, at)) continue;
     if (!exit || Bot::Flat(door, at) < Bot::Flat(exit->transform().position(), at)) exit = e;
   }
   return exit;
@@ -37,7 +37,7 @@ Entrance* Doors::NearestDoor(Bot& bot, std::optional<RenderingMode> into) {
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
     if (e->interiorRenderingMode == RenderingMode::Outside || (into && e->interiorRenderingMode != *into)) continue;
     const Vector3 p = e->transform().position();
-    if (std::abs(p.y - at.y) > GroundPath::kSameFloor) continue;
+    if (!GroundPath::SameFloor(p, at)) continue;
     if (!door || Bot::Flat(p, at) < Bot::Flat(door->transform().position(), at)) door = e;
   }
   return door;
@@ -58,7 +58,7 @@ Entrance* Doors::DoorBeside(Bot& bot) {
   Entrance* door = NearestDoor(bot);
   if (!door) return nullptr;
   const Vector3 at = bot.HeroPosition(), d = door->transform().position();
-  return std::abs(d.y - at.y) <= GroundPath::kSameFloor && Bot::Flat(d, at) < kBesideDoor ? door : nullptr;
+  return GroundPath::SameFloor(d, at) && Bot::Flat(d, at) < kBesideDoor ? door : nullptr;
 }
 
 void Doors::WalkIn(Bot& bot, const Entrance& door, bool& onDoorstep) {
@@ -107,7 +107,7 @@ Vector3 Doors::WayOut(Bot& bot, const Entrance& exit) {
   for (Entrance* e : bot.world().FindAll<Entrance>()) {
     if (e == &exit || !e->destination) continue;
     const Vector3 arrival = e->destination->position();
-    if (std::abs(arrival.y - door.y) <= GroundPath::kSameFloor && Bot::Flat(arrival, door) < kArrivalNear)
+    if (GroundPath::SameFloor(arrival, door) && Bot::Flat(arrival, door) < kArrivalNear)
       inward = Vector3(arrival.x - door.x, 0.0f, arrival.z - door.z);
   }
   if (glm::length(inward) < 1e-3f || !Blocked(bot, at, door)) return door;

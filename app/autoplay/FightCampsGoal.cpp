@@ -49,10 +49,9 @@ BotGoal::Status FightCampsGoal::Tick() { return phase_ == Phase::Fight ? Fight()
 Enemy* FightCampsGoal::NearestEnemy() const {
   // Bosses wait in their rooms for the boss fight; a room's floor lies far below the islands,
   // and walking at it from outdoors only presses the hero against the island's edge.
-  const float floor = bot_.HeroPosition().y;
-  return Nearest<Enemy>(bot_, [this, floor](Enemy& e) {
-    return e.IsAlive() && !bot_.Shunned(&e) && !dynamic_cast<Boss*>(&e) &&
-           std::abs(e.transform().position().y - floor) <= GroundPath::kSameFloor;
+  const Vector3 at = bot_.HeroPosition();
+  return Nearest<Enemy>(bot_, [this, at](Enemy& e) {
+    return e.IsAlive() && !bot_.Shunned(&e) && !dynamic_cast<Boss*>(&e) && GroundPath::SameFloor(e.transform().position(), at);
   });
 }
 

@@ -66,7 +66,7 @@ bool GatherGoal::Wants(float now) {
       continue;
     if (taker->LevelNeeded() > level) continue;
     // A station on a land still under the sea (or in a room) waits until the hero is on its floor.
-    if (std::abs(taker->transform().position().y - at.y) > GroundPath::kSameFloor) continue;
+    if (!GroundPath::SameFloor(taker->transform().position(), at)) continue;
     // Bridge sites are fed from what is spare, by the goal that opens the way to new lands.
     if (DiscoverLandGoal::LandOpenedBy(*taker)) continue;
     open.push_back(taker);
@@ -164,7 +164,7 @@ FarmableMaterial* GatherGoal::NearestNode(const GameMaterial* material) const {
   return Nearest<FarmableMaterial>(bot_, [&](FarmableMaterial& node) {
     if (!Alive(node) || bot_.Shunned(&node) || !CanStrike(node)) return false;
     // A node on a land still under the sea is out of reach.
-    if (std::abs(node.transform().position().y - at.y) > GroundPath::kSameFloor) return false;
+    if (!GroundPath::SameFloor(node.transform().position(), at)) return false;
     return !material || YieldOf(node)->material == material;
   });
 }

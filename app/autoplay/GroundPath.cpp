@@ -21,12 +21,12 @@ bool GroundPath::Walkable(const Bot& bot, const Vector3& target) { return Walkab
 bool GroundPath::Reachable(const Bot& bot, const Vector3& target) {
   if (Walkable(bot, target)) return true;
   const Vector3 from = bot.HeroPosition();
-  return std::abs(target.y - from.y) <= kSameFloor && LandNavigator::LandUnder(from) >= 0 &&
+  return SameFloor(target, from) && LandNavigator::LandUnder(from) >= 0 &&
          LandNavigator::LandUnder(target) >= 0;
 }
 
 bool GroundPath::Walkable(const Vector3& from, const Vector3& target) {
-  if (std::abs(target.y - from.y) > kSameFloor) return false;
+  if (!SameFloor(target, from)) return false;
   const float length = Bot::Flat(from, target);
   const int steps = static_cast<int>(std::ceil(length / kStep));
   const Vector3 down(0.0f, -1.0f, 0.0f);

@@ -3,6 +3,8 @@
 // his feet every step of the way (no sea, no missing bridge between), or over the bridges from
 // the land he stands on to the land the place stands on. Walls and fences are left to the
 // navigator; a gap in the ground is what no walking gets across.
+#include <cmath>
+
 #include "engine/math/Math.h"
 
 namespace app {
@@ -15,6 +17,10 @@ class GroundPath {
   static constexpr float kStep = 1.0f;
   // Further up or down than this is another floor (an interior below the world).
   static constexpr float kSameFloor = 3.0f;
+
+  // Whether two places stand on one floor: not one outdoors and one in a room far below, nor one
+  // on a land still under the sea.
+  static bool SameFloor(const engine::Vector3& a, const engine::Vector3& b) { return std::abs(a.y - b.y) <= kSameFloor; }
 
   static bool Walkable(const engine::Vector3& from, const engine::Vector3& to);
   // From where the hero stands.

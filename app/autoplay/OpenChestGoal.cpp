@@ -24,12 +24,6 @@ using engine::Vector3;
 
 namespace app {
 
-namespace {
-
-bool SameFloor(const Vector3& a, const Vector3& b) { return std::abs(a.y - b.y) <= GroundPath::kSameFloor; }
-
-}  // namespace
-
 bool OpenChestGoal::Wants(float now) {
   Chest* best = nullptr;
   Entrance* bestDoor = nullptr;
@@ -69,13 +63,13 @@ bool OpenChestGoal::Worth(Chest& chest) const {
 bool OpenChestGoal::Guarded(const Chest& chest) const {
   const Vector3 at = chest.transform().position();
   for (Enemy* e : bot_.world().FindAll<Enemy>())
-    if (e->IsAlive() && SameFloor(e->transform().position(), at) && Bot::Flat(e->transform().position(), at) < kGuardRadius)
+    if (e->IsAlive() && GroundPath::SameFloor(e->transform().position(), at) && Bot::Flat(e->transform().position(), at) < kGuardRadius)
       return true;
   // A boss keeps its whole room until it has been struck down (a boss waits unspawned for the
   // hero, so not being alive alone says nothing): its chest is a prize for after the fight.
   for (Boss* b : bot_.world().FindAll<Boss>(true)) {
     const bool beaten = !b->IsAlive() && b->hp <= 0.0f;
-    if (!beaten && SameFloor(b->transform().position(), at) && Bot::Flat(b->transform().position(), at) < kBossRoomRadius)
+    if (!beaten && GroundPath::SameFloor(b->transform().position(), at) && Bot::Flat(b->transform().position(), at) < kBossRoomRadius)
       return true;
   }
   return false;
@@ -90,7 +84,7 @@ Entrance* OpenChestGoal::DoorTo(const Chest& chest, float& way) const {
     if (e->interiorRenderingMode == RenderingMode::Outside || !e->destination || bot_.Shunned(e)) continue;
     const Vector3 door = e->transform().position();
     const Vector3 inside = e->destination->position();
-    if (!SameFloor(inside, to)) continue;
+    if (!GroundPath::SameFloor(inside, to)) continue;
     const float length = Bot::Flat(door, at) + Bot::Flat(inside, to);
     if (length >= bestWay || !GroundPath::Reachable(bot_, door) || !GroundPath::Walkable(inside, to)) continue;
     if (!e->IsUnlocked()) continue;
@@ -151,7 +145,7 @@ BotGoal::Status OpenChestGoal::ToDoor() {
   Chest* chest = chest_.get();
   Entrance* door = door_.get();
   if (!chest) return Status::Failed;
-  if (SameFloor(bot_.HeroPosition(), chest->transform().position())) {
+  if (GroundPath::SameFloor(bot_.HeroPosition(), chest->transform().position())) {
     bot_.StopHero();
     SetPhase(Phase::ToChest);
     return Status::Running;
