@@ -220,12 +220,8 @@ BotGoal::Status BossFightGoal::Fight() {
     }
   }
   if (d <= BodyRadius(boss) + kReach) {
-    // In reach: the sword swings once the probe sees the boss in front; until then he turns
-    // to it (a hero come round the side stands beside the boss, facing past it).
-    if (bot_.Sees(boss.transform()))
-      bot_.StopHero();
-    else
-      bot_.Steer(centre);
+    // In reach (a hero come round the side stands beside the boss, facing past it).
+    bot_.Strike(boss.transform());
     bot_.Progressed();
     return Status::Running;
   }

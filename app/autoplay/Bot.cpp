@@ -45,12 +45,6 @@ InteractionManager* Bot::Probe() {
   return hero ? hero->GetComponent<InteractionManager>() : nullptr;
 }
 
-bool Bot::Sees(const engine::Transform& target) {
-  const InteractionManager* probe = Probe();
-  const engine::Collider* seen = probe ? probe->previousColl.get() : nullptr;
-  return seen && seen->transform().IsChildOf(target);
-}
-
 LifeManager* Bot::Health() const { return LifeManager::instance; }
 
 Vector3 Bot::HeroPosition() const {
@@ -84,6 +78,15 @@ void Bot::StopHero() {
   auto& input = world_.GetSystem<engine::InputSystem>();
   input.SetAxisRaw("Horizontal", 0.0f);
   input.SetAxisRaw("Vertical", 0.0f);
+}
+
+void Bot::Strike(const engine::Transform& target) {
+  const InteractionManager* probe = Probe();
+  const engine::Collider* seen = probe ? probe->previousColl.get() : nullptr;
+  if (seen && seen->transform().IsChildOf(target))
+    StopHero();
+  else
+    Steer(target.position());
 }
 
 void Bot::Route(const Vector3& target) { navigator_->Route(*this, target); }

@@ -50,9 +50,6 @@ class Bot {
   // ---- the hero ----
   MovementController* Hero();
   InteractionManager* Probe();
-  // Whether the probe has `target` (or a part of it) in front of the hero, so that his hand
-  // acts on it: the sword swings at an enemy only then.
-  bool Sees(const engine::Transform& target);
   LifeManager* Health() const;
   engine::Vector3 HeroPosition() const;
   // Distance on the ground, heights ignored.
@@ -62,6 +59,10 @@ class Bot {
   // Pushes the joystick straight towards `target`.
   void Steer(const engine::Vector3& target);
   void StopHero();
+  // In reach of `target`: stands once the probe has it (or a part of it) in front of the hero,
+  // so the sword swings at it, and turns him towards it until then (he may have come up beside
+  // it, facing past).
+  void Strike(const engine::Transform& target);
   // Walks towards `target` the way the navigator knows (gates, round what stands in the way).
   void Route(const engine::Vector3& target);
   // Routes towards `target` and counts the way closed along the route as progress (Approached):

@@ -222,11 +222,7 @@ BotGoal::Status ChallengeGoal::Fight(Challenge& c) {
   const Vector3 target = e->transform().position();
   const float d = Bot::Flat(target, bot_.HeroPosition());
   if (d <= kStrikeReach) {
-    // Stand once the probe has it in front, so the sword swings; turn to it until then.
-    if (bot_.Sees(e->transform()))
-      bot_.StopHero();
-    else
-      bot_.Steer(target);
+    bot_.Strike(e->transform());
     bot_.Progressed();
   } else {
     bot_.Steer(target);

@@ -71,11 +71,8 @@ BotGoal::Status FightCampsGoal::Fight() {
   const Vector3 target = e->transform().position();
   const float d = Bot::Flat(target, bot_.HeroPosition());
   if (d <= kStrikeReach) {
-    // Close enough: stand and let the probe put the sword to work, turning to face it first.
-    if (bot_.Sees(e->transform()))
-      bot_.StopHero();
-    else
-      bot_.Steer(target);
+    // Close enough: the probe puts the sword to work once he faces it.
+    bot_.Strike(e->transform());
     bot_.Progressed();
     return Status::Running;
   }
