@@ -135,7 +135,8 @@ void LandNavigator::Route(Bot& bot, const Vector3& target) {
 }
 
 float LandNavigator::WayLeft(Bot& bot, const Vector3& target) {
-  if (!Crossing(bot, target)) return Navigator::WayLeft(bot, target);
+  // Route has looked at the bridges and the crossing this frame; with no chain of bridges the
+  // loop below ends at once and the way is the plain distance.
   Vector3 at = bot.HeroPosition();
   float way = 0.0f;
   if (crossing_) {

@@ -25,8 +25,8 @@ class Navigator {
 
   // Steers the hero one frame's worth towards `target`.
   virtual void Route(Bot& bot, const engine::Vector3& target);
-  // How far the hero still has to walk to `target` the way Route takes him; on one island
-  // that is the distance on the ground.
+  // How far the hero still has to walk to `target` the way Route (called first, in the same
+  // frame) takes him; on one island that is the distance on the ground.
   virtual float WayLeft(Bot& bot, const engine::Vector3& target);
 
  protected:
