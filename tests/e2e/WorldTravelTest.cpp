@@ -96,8 +96,8 @@ TEST(WorldTravel, TheBotOpensABridgeWalksIntoAnotherBiomeAndComesBackTheSameWayF
   EXPECT_EQ(Joined(Travel(12, 300.0f)), text) << "the same seed travels the same way";
 }
 
-// Walks the hero to where the test points, by the route over the bridges or straight on (as a
-// gatherer's last steps to a node are).
+// Walks the hero to where the test points, by the route over the bridges (counting progress as
+// the goals do) or straight on (as a gatherer's last steps to a node are).
 class WalkGoal : public app::BotGoal {
  public:
   WalkGoal(app::Bot& bot, const engine::Vector3& target, const bool& straight)
@@ -109,7 +109,7 @@ class WalkGoal : public app::BotGoal {
     if (straight_)
       bot_.Steer(target_);
     else
-      bot_.Route(target_);
+      bot_.WalkTo(target_);
     return Status::Running;
   }
 
@@ -171,11 +171,11 @@ TEST(WorldTravel, OffTheFirstIslandAWalkAcrossTheFencesLineGoesStraightOn) {
   for (const char* land : {"Land 3", "Land 4", "Land 5"}) tw.store().SetInt(land, 1);  // Mire Gate to Sunken Grove
   ASSERT_TRUE(e2e::Boot(tw));
   const engine::Vector3 target(-132.0f, 0.0f, 15.0f);  // on Bog Reach, by the bridge site
+  const bool routed = false;
   Autoplay bot(tw.world(), nullptr, [&](app::Bot& b) {
     b.SetNavigator(std::make_unique<app::LandNavigator>());
     std::vector<std::unique_ptr<app::BotGoal>> goals;
-    static const bool kRouted = false;
-    goals.push_back(std::make_unique<WalkGoal>(b, target, kRouted));
+    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
     return goals;
   });
   MovementController* hero = MovementController::instance;
@@ -240,26 +240,12 @@ TEST(WorldTravel, AWalkThatFirstLeadsAwayOverTheBridgesIsNotTakenForStuck) {
   ASSERT_TRUE(e2e::Boot(tw));
   const engine::Vector3 target(-132.0f, 0.0f, -14.0f);  // on Bog Reach, by the bridge site to Reedmarsh
   app::Bot* bot = nullptr;
-  class WalkTo : public app::BotGoal {
-   public:
-    WalkTo(app::Bot& bot, engine::Vector3 target) : bot_(bot), target_(target) {}
-    const char* Name() const override { return "walk"; }
-    bool Wants(float) override { return true; }
-    void Start() override {}
-    Status Tick() override {
-      bot_.WalkTo(target_);
-      return Status::Running;
-    }
-
-   private:
-    app::Bot& bot_;
-    engine::Vector3 target_;
-  };
+  const bool routed = false;
   Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
     bot = &b;
     b.SetNavigator(std::make_unique<app::LandNavigator>());
     std::vector<std::unique_ptr<app::BotGoal>> goals;
-    goals.push_back(std::make_unique<WalkTo>(b, target));
+    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
     return goals;
   });
   auto frames = [&](float seconds) {
