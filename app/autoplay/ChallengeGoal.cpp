@@ -39,8 +39,8 @@ Challenge* ChallengeGoal::Ready() const {
   const Vector3 at = bot_.HeroPosition();
   Challenge* best = nullptr;
   for (Challenge* c : bot_.world().FindAll<Challenge>()) {
-    if (!MayRun(*c) || !GroundPath::SameFloor(Centre(*c), at)) continue;
-    if (!best || Bot::Flat(Centre(*c), at) < Bot::Flat(Centre(*best), at)) best = c;
+    if (!MayRun(*c) || (best && Bot::Flat(Centre(*c), at) >= Bot::Flat(Centre(*best), at))) continue;
+    if (GroundPath::Reachable(bot_, Centre(*c))) best = c;
   }
   return best;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Once the hero is strong and whole after the peaceful start: into the nearest challenge arena
-// whose start area is open — one on his floor, or a trial in a dungeon through its door — through its
-// steps (the waves fought as at the camps, the plate reached through the door the last step
+// whose start area is open (one he can reach, or a trial in a dungeon through its door), through
+// its steps (the waves fought as at the camps, the plate reached through the door the last step
 // opened) and out through the last door, which readies a replayable arena again. A death resets
 // the arena; the bot tries again later. Each arena is run at most kRuns times.
 #include <map>

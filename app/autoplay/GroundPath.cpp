@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/autoplay/Bot.h"
+#include "app/autoplay/Doors.h"
 #include "app/autoplay/LandNavigator.h"
 #include "engine/physics/Physics.h"
 
@@ -20,6 +21,9 @@ bool GroundPath::Walkable(const Bot& bot, const Vector3& target) { return Walkab
 
 bool GroundPath::Reachable(const Bot& bot, const Vector3& target) {
   if (Walkable(bot, target)) return true;
+  // The bridges join the lands outdoors. The rooms all lie on one floor far below, side by side
+  // but apart: in one, only what is walkable can be reached.
+  if (!Doors::Showing(RenderingMode::Outside)) return false;
   const Vector3 from = bot.HeroPosition();
   return SameFloor(target, from) && LandNavigator::LandUnder(from) >= 0 &&
          LandNavigator::LandUnder(target) >= 0;

@@ -25,9 +25,9 @@ class GroundPath {
   static bool Walkable(const engine::Vector3& from, const engine::Vector3& to);
   // From where the hero stands.
   static bool Walkable(const Bot& bot, const engine::Vector3& target);
-  // Straight, or over the bridges: every land that has risen was found by building the bridge
-  // to it from a land already found, so the risen lands hang together and the navigator walks
-  // the chain of bridges between any two of them.
+  // Straight, or outdoors over the bridges: every land that has risen was found by building the
+  // bridge to it from a land already found, so the risen lands hang together and the navigator
+  // walks the chain of bridges between any two of them. In a room, straight only.
   static bool Reachable(const Bot& bot, const engine::Vector3& target);
 };
 

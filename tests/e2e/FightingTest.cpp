@@ -390,3 +390,35 @@ TEST(BossesAndChallenges, TheBotTurnsToFaceRotcapAndBeatsItOnTheFirstTry) {
   EXPECT_EQ(Count(lines, "beat Rotcap"), 1) << all;
   EXPECT_EQ(Count(lines, "going to fight Rotcap"), 1) << "on the first try\n" << all;
 }
+
+// The rooms lie side by side on one floor far below the islands. Come into the Moonlit Sanctuary
+// (on the way to a loot pile beside its door), the bot took the Frozen Keep's trial, 150 units
+// off in another room, for one on his floor and walked at the sanctuary's wall until it gave
+// up. In a room only what is walkable across its floor is in reach.
+TEST(BossesAndChallenges, InARoomTheBotTakesOnlyAnArenaInThatRoom) {
+  test::TestWorld tw;
+  ASSERT_TRUE(BuiltUp(tw, app::ChallengeGoal::kChallengeAfter));
+  app::Bot* bot = nullptr;
+  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
+    bot = &b;
+    return std::vector<std::unique_ptr<app::BotGoal>>{};
+  });
+  const struct {
+    const char* room;
+    RenderingMode mode;
+    engine::Vector3 arrival;
+    bool wanted;
+  } rooms[] = {{"the Moonlit Sanctuary", RenderingMode::Sanctuary, {1600.0f, -40.0f, -16.0f}, false},
+               {"the Frozen Keep", RenderingMode::Dungeons, {1450.0f, -40.0f, -16.0f}, true}};
+  for (const auto& r : rooms) {
+    LevelManager::instance->StartTravel(0.1f, r.mode, r.arrival);
+    for (int f = 0; f < static_cast<int>(2.0f / kFrame); ++f) {
+      tw.Step();
+      autoplay.Tick();
+    }
+    ASSERT_NE(bot, nullptr);
+    ASSERT_LT(app::Bot::Flat(bot->HeroPosition(), r.arrival), 1.0f) << r.room;
+    app::ChallengeGoal challenge(*bot);
+    EXPECT_EQ(challenge.Wants(engine::Time::time), r.wanted) << "in " << r.room;
+  }
+}
