@@ -99,9 +99,9 @@ void BossFightGoal::Start() {
   started_ = Time::time;
   inside_ = won_ = onDoorstep_ = outside_ = false;
   phase_.clear();
-  ++tries_;
+  const int tries = ++tries_[boss_.get()];
   bot_.RestartProgress();
-  bot_.Print("going to fight " + boss_->bossName + " in " + door_->entranceName + " (try " + std::to_string(tries_) + ")");
+  bot_.Print("going to fight " + boss_->bossName + " in " + door_->entranceName + " (try " + std::to_string(tries) + ")");
 }
 
 void BossFightGoal::Stop() {

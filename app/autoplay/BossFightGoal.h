@@ -4,6 +4,7 @@
 // while it hops, leaps, spins or fires, and round the back of a boss that never walks. The bot
 // reports the boss's phases as they change and the win, and walks back out. A lost fight ends
 // with the respawn; once healed the bot goes back for another try.
+#include <map>
 #include <set>
 #include <string>
 
@@ -58,7 +59,7 @@ class BossFightGoal : public BotGoal {
   bool won_ = false;
   bool onDoorstep_ = false;
   bool outside_ = false;
-  int tries_ = 0;
+  std::map<const Boss*, int> tries_;  // fights begun, per boss
 };
 
 }  // namespace app
