@@ -192,9 +192,14 @@ engine::EventSystem* Typing(engine::World& world) {
   engine::SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
   if (!selected) return nullptr;
   for (const auto& c : selected->components())
-    if (dynamic_cast<engine::ITextInputHandler*>(c.get())) return events;
+    if (auto* field = dynamic_cast<engine::ITextInputHandler*>(c.get()); field && field->Editing()) return events;
   return nullptr;
 }
+
+// A key that types a character: while a field is typed in, the character is the field's (it
+// comes as text) and the game does not see the key, or the developer's space key would add
+// materials with every space typed into the console.
+bool TypesText(SDL_Keycode key) { return key >= SDLK_SPACE && key <= '~'; }
 
 // Editing keys for a field being typed in; repeats count, as holding backspace should.
 bool EditingKey(SDL_Keycode key, engine::UiKey& out) {
@@ -307,6 +312,7 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
             if (key == engine::UiKey::Cancel) continue;
           }
         }
+        if (!ImGui::GetIO().WantCaptureKeyboard && TypesText(e.key.keysym.sym) && Typing(world)) continue;
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           fullscreen_ = !fullscreen_;
           SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

@@ -57,6 +57,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void OnDeselect(BaseEventData& e) override;
   void OnTextInput(const std::string& utf8) override;
   void OnKey(UiKey key) override;
+  bool Editing() const override { return focused_; }
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -142,6 +142,8 @@ class ITextInputHandler {
   virtual ~ITextInputHandler() = default;
   virtual void OnTextInput(const std::string& utf8) = 0;
   virtual void OnKey(UiKey key) = 0;
+  // Whether text is being typed in now: then the keyboard is the field's, not the game's.
+  virtual bool Editing() const = 0;
 };
 
 }  // namespace engine
