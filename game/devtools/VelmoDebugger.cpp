@@ -9,6 +9,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -67,6 +68,11 @@ void VelmoDebugger::ShowDebugger() {
 void VelmoDebugger::HideDebugger() {
   showing = false;
   if (container) Velmo::SlideTo(*container, Vector2(0.0f, HiddenY()), kSlideTime);
+  // An edit in the overlay (the console's command line) ends with it, so the keys are the
+  // game's again rather than a hidden field's.
+  if (auto* events = world().FindSystem<engine::EventSystem>())
+    if (engine::SceneObject* selected = events->currentSelectedGameObject())
+      if (container && selected->transform().IsChildOf(*container)) events->SetSelectedGameObject(nullptr);
 }
 
 void VelmoDebugger::SetActiveWindow(int windowIndex) {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
 using namespace devtools_test;
@@ -110,6 +111,20 @@ TEST_F(ConsoleTest, TheCommandLineRunsWhatWasSubmittedEmptiesItselfAndStaysOpenF
   field.DeactivateInputField();
   EXPECT_FALSE(tw.log().Contains("6+7=13"));
   EXPECT_EQ(field.text(), "sum 6 7");
+}
+
+// Hiding the overlay ends an edit in it: the line it left focused took the keys, so the
+// developer's space key did nothing until the line was tapped away from.
+TEST_F(ConsoleTest, HidingTheOverlayEndsTheEditOnTheCommandLine) {
+  debugger->ShowDebugger();
+  debugger->SetActiveWindow(0);
+  engine::InputField& field = *console->commandLine;
+  engine::EventSystem& events = tw->GetSystem<engine::EventSystem>();
+  events.SetSelectedGameObject(&field.sceneObject());  // tapped
+  ASSERT_TRUE(field.isFocused());
+  debugger->HideDebugger();
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
 }
 
 TEST_F(ConsoleTest, RowsCarryIconsAlternatingShadeAndTheGameSourceLocation) {
