@@ -143,8 +143,12 @@ BENCHMARK(BM_WindowFrameWithHundredChasers)->Unit(benchmark::kMillisecond)->MinT
 // The floor under the chase: the same hundred skeleton capsules chasing a standing hero on one
 // ground box, built straight on Bullet as PhysicsWorld configures it, with none of the game
 // (no triggers, animators, contact delivery or sync). Timed per fixed step (a 1/60 s frame has
-// 0.83 of them).
+// 0.83 of them). With "apart" set the skeletons pass through each other (a collision filter of
+// their own), so no pile forms: what Bullet spends on the hundred when all they touch is the
+// ground and the hero.
 void BM_BulletPileOfHundred(benchmark::State& state) {
+  const bool apart = state.range(0) != 0;
+  constexpr int kSkeletonFilter = 64;
   bench::BulletAlone bullet;
   btDiscreteDynamicsWorld& dynamics = bullet.dynamics;
   const float friction = std::sqrt(0.6f);  // Bullet multiplies; the game averages 0.6 and 0.6
@@ -159,7 +163,7 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
   // 1.8 tall, not turning), as their prefabs have them.
   btCapsuleShape skeletonShape(0.35f, 1.0f), heroShape(0.3f, 1.2f);
   std::vector<std::unique_ptr<btRigidBody>> bodies;
-  auto add = [&](btCapsuleShape* shape, btVector3 at, btVector3 turns) {
+  auto add = [&](btCapsuleShape* shape, btVector3 at, btVector3 turns, bool skeleton) {
     btVector3 inertia;
     shape->calculateLocalInertia(1.0f, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, inertia);
@@ -168,14 +172,17 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
     rb->setFriction(friction);
     rb->setAngularFactor(turns);
     rb->forceActivationState(DISABLE_DEACTIVATION);
-    dynamics.addRigidBody(rb.get());
+    if (apart && skeleton)
+      dynamics.addRigidBody(rb.get(), kSkeletonFilter, btBroadphaseProxy::AllFilter ^ kSkeletonFilter);
+    else
+      dynamics.addRigidBody(rb.get());
     bodies.push_back(std::move(rb));
   };
-  add(&heroShape, btVector3(0, 0.9f, 0), btVector3(0, 0, 0));
+  add(&heroShape, btVector3(0, 0.9f, 0), btVector3(0, 0, 0), false);
   for (int i = 0; i < kChasers; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kChasers);
     const float r = 4.0f + static_cast<float>(i % 5);
-    add(&skeletonShape, btVector3(r * std::sin(a), 0.86f, r * std::cos(a)), btVector3(0, 1, 0));
+    add(&skeletonShape, btVector3(r * std::sin(a), 0.86f, r * std::cos(a)), btVector3(0, 1, 0), true);
   }
   // The skeleton's chase step: its facing blends towards the flat offset to the hero, and it
   // walks that way at 2.6, keeping (scaled) vertical speed.
@@ -188,7 +195,8 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
       to.setY(0);
       const btVector3 blend = forward[i].lerp(to, 0.02f * 7.0f);
       if (blend.length2() > 1e-8f) forward[i] = blend.normalized();
-      const float speed = 2.6f;
+      // Passing through each other, they would all end inside the hero; they stop in reach.
+      const float speed = apart && to.length2() < 1.0f ? 0.0f : 2.6f;
       float vy = rb.getLinearVelocity().y() * speed;
       if (vy > 1.0f) vy = 0.0f;
       rb.setLinearVelocity(btVector3(forward[i].x() * speed, vy, forward[i].z() * speed));
@@ -202,7 +210,7 @@ void BM_BulletPileOfHundred(benchmark::State& state) {
   for (auto& rb : bodies) dynamics.removeRigidBody(rb.get());
   dynamics.removeCollisionObject(&ground);
 }
-BENCHMARK(BM_BulletPileOfHundred)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", Median)
+BENCHMARK(BM_BulletPileOfHundred)->ArgName("apart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->ComputeStatistics("median", Median)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
