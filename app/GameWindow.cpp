@@ -202,8 +202,12 @@ engine::EventSystem* Typing(engine::World& world) {
 bool TypesText(SDL_Keycode key) { return key >= SDLK_SPACE && key <= '~'; }
 
 // Editing keys for a field being typed in; repeats count, as holding backspace should.
-bool EditingKey(SDL_Keycode key, engine::UiKey& out) {
-  switch (key) {
+bool EditingKey(const SDL_Keysym& keysym, engine::UiKey& out) {
+  if (keysym.sym == SDLK_a && (keysym.mod & KMOD_CTRL)) {
+    out = engine::UiKey::SelectAll;
+    return true;
+  }
+  switch (keysym.sym) {
     case SDLK_BACKSPACE: out = engine::UiKey::Backspace; return true;
     case SDLK_DELETE: out = engine::UiKey::Delete; return true;
     case SDLK_LEFT: out = engine::UiKey::Left; return true;
@@ -305,7 +309,7 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
         if (engine::EventSystem* typing = Typing(world)) typing->ProcessTextInput(e.text.text);
         continue;
       case SDL_KEYDOWN:
-        if (engine::UiKey key; !ImGui::GetIO().WantCaptureKeyboard && EditingKey(e.key.keysym.sym, key)) {
+        if (engine::UiKey key; !ImGui::GetIO().WantCaptureKeyboard && EditingKey(e.key.keysym, key)) {
           if (engine::EventSystem* typing = Typing(world)) {
             // Esc ends the edit rather than the game while a field is being typed in.
             typing->ProcessKey(key);

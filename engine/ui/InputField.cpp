@@ -1,9 +1,15 @@
 #include "engine/ui/InputField.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/content/ObjectCodecs.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/reflect/Reflect.h"
+#include "engine/run/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -16,6 +22,10 @@ REFLECT_TYPE(InputField, Selectable) {
   t.field("lineType", &InputField::lineType);
   t.field("characterLimit", &InputField::characterLimit);
   t.field("readOnly", &InputField::readOnly);
+  t.field("onFocusSelectAll", &InputField::onFocusSelectAll);
+  t.field("caretBlinkRate", &InputField::caretBlinkRate);
+  t.field("caretColor", &InputField::caretColor);
+  t.field("selectionColor", &InputField::selectionColor);
   t.field("textComponent", &InputField::textComponent);
   t.field("placeholder", &InputField::placeholder);
   t.field("onValueChanged", &InputField::onValueChanged);
@@ -113,6 +123,7 @@ void InputField::SetTextWithoutNotify(const std::string& value) {
   text_ = Encode(out);
   caret_ = std::min(caret_, static_cast<int>(out.size()));
   if (focused_) caret_ = static_cast<int>(out.size());
+  allSelected_ = false;
   UpdateLabel();
 }
 
@@ -140,12 +151,31 @@ void InputField::ActivateInputField() {
   focused_ = true;
   originalText_ = text_;
   caret_ = static_cast<int>(Decode(text_).size());
+  allSelected_ = onFocusSelectAll && !text_.empty();
+  blinkStart_ = Time::unscaledTime;
+}
+
+void InputField::SelectAll() {
+  if (!focused_) return;
+  caret_ = static_cast<int>(Decode(text_).size());
+  allSelected_ = !text_.empty();
+}
+
+bool InputField::DeleteSelection() {
+  if (!allSelected_) return false;
+  allSelected_ = false;
+  caret_ = 0;
+  if (text_.empty()) return false;
+  text_.clear();
+  return true;
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
+  allSelected_ = false;
   UpdateLabel();
+  if (caretImage_) caretImage_->setEnabled(false);
   onEndEditEvent.Invoke(text_);
   onEndEdit.Invoke();
 }
@@ -169,11 +199,33 @@ bool InputField::InsertFiltered(const std::string& utf8) {
 
 void InputField::InsertText(const std::string& utf8) {
   if (!focused_ || readOnly) return;
+  blinkStart_ = Time::unscaledTime;
+  if (allSelected_) {
+    // The selection goes only when something of what was typed takes its place: a letter
+    // typed into a number field leaves the number as it was.
+    const std::string before = text_;
+    const int caretBefore = caret_;
+    DeleteSelection();
+    if (InsertFiltered(utf8)) {
+      Changed();
+      return;
+    }
+    text_ = before;
+    caret_ = caretBefore;
+    allSelected_ = true;
+    return;
+  }
   if (InsertFiltered(utf8)) Changed();
 }
 
 void InputField::Backspace() {
-  if (!focused_ || readOnly || caret_ <= 0) return;
+  if (!focused_ || readOnly) return;
+  blinkStart_ = Time::unscaledTime;
+  if (DeleteSelection()) {
+    Changed();
+    return;
+  }
+  if (caret_ <= 0) return;
   std::u32string cur = Decode(text_);
   const size_t pos = std::min(static_cast<size_t>(caret_), cur.size());
   if (pos == 0) return;
@@ -185,6 +237,11 @@ void InputField::Backspace() {
 
 void InputField::DeleteForward() {
   if (!focused_ || readOnly) return;
+  blinkStart_ = Time::unscaledTime;
+  if (DeleteSelection()) {
+    Changed();
+    return;
+  }
   std::u32string cur = Decode(text_);
   const size_t pos = static_cast<size_t>(std::max(caret_, 0));
   if (pos >= cur.size()) return;
@@ -224,13 +281,20 @@ void InputField::OnTextInput(const std::string& utf8) {
 void InputField::OnKey(UiKey key) {
   if (!focused_) return;
   const int length = static_cast<int>(Decode(text_).size());
+  // A move ends the selection at its side: Left and Home at the start, Right and End at the end.
+  const bool selected = allSelected_;
+  if (key == UiKey::Left || key == UiKey::Right || key == UiKey::Home || key == UiKey::End) {
+    allSelected_ = false;
+    blinkStart_ = Time::unscaledTime;
+  }
   switch (key) {
     case UiKey::Backspace: Backspace(); break;
     case UiKey::Delete: DeleteForward(); break;
-    case UiKey::Left: caret_ = std::max(0, caret_ - 1); break;
-    case UiKey::Right: caret_ = std::min(length, caret_ + 1); break;
+    case UiKey::Left: caret_ = selected ? 0 : std::max(0, caret_ - 1); break;
+    case UiKey::Right: caret_ = selected ? length : std::min(length, caret_ + 1); break;
     case UiKey::Home: caret_ = 0; break;
     case UiKey::End: caret_ = length; break;
+    case UiKey::SelectAll: SelectAll(); break;
     case UiKey::Submit:
       if (lineType == LineType::MultiLineNewline)
         InsertText("\n");
@@ -258,6 +322,67 @@ void InputField::OnDeselect(BaseEventData& e) {
 void InputField::Awake() {
   Selectable::Awake();
   UpdateLabel();
+}
+
+void InputField::Update() { ShowCaret(); }
+
+float InputField::WidthOf(std::string s) const {
+  // The label measures itself; for a part of the text it is measured with that part in place.
+  Text& label = *textComponent;
+  std::string shown = std::move(label.text);
+  label.text = std::move(s);
+  const float width = Text::Measure(label, std::numeric_limits<float>::infinity()).x;
+  label.text = std::move(shown);
+  return width;
+}
+
+Image& InputField::CaretImage() {
+  if (!caretImage_) {
+    SceneObject& caret = world().CreateObject("Caret", &textComponent->transform(), TypeOf<RectTransform>());
+    Image& image = caret.AddComponent<Image>();
+    image.raycastTarget = false;
+    caretImage_ = Ref<Image>(&image);
+  }
+  return *caretImage_;
+}
+
+void InputField::ShowCaret() {
+  if (!focused_ || !textComponent) {
+    if (caretImage_) caretImage_->setEnabled(false);
+    return;
+  }
+  Image& caret = CaretImage();
+  const std::string& shown = textComponent->text;  // dots for a password
+  const std::u32string chars = Decode(shown);
+  const size_t at = std::min(chars.size(), static_cast<size_t>(std::max(caret_, 0)));
+  const float full = WidthOf(shown);
+  const float before = allSelected_ ? 0.0f : WidthOf(Encode(chars.substr(0, at)));
+  const float size = static_cast<float>(textComponent->fontSize);
+
+  // Where the label's alignment puts its first character, and its line, in the label's rect.
+  const auto align = static_cast<int>(textComponent->alignment);
+  const float across = static_cast<float>(align % 3) * 0.5f;  // left, centre, right
+  const float up = 1.0f - static_cast<float>(align / 3) * 0.5f;  // upper, middle, lower
+  const Rect area = static_cast<RectTransform&>(textComponent->transform()).rect();
+  auto& rt = static_cast<RectTransform&>(caret.transform());
+  rt.setAnchorMin({0.0f, up});
+  rt.setAnchorMax({0.0f, up});
+  rt.setPivot({0.0f, up});
+  const float start = (std::abs(area.width) - full) * across;
+  if (allSelected_) {
+    rt.setAnchoredPosition({start, 0.0f});
+    rt.setSizeDelta({full, size * 1.2f});
+    caret.color = selectionColor;
+    caret.setEnabled(true);
+    return;
+  }
+  rt.setAnchoredPosition({start + before, 0.0f});
+  rt.setSizeDelta({std::max(2.0f, size * 0.08f), size * 1.2f});
+  caret.color = caretColor;
+  // On for the first half of each blink, starting again with every edit.
+  const float period = caretBlinkRate > 0.0f ? 1.0f / caretBlinkRate : 0.0f;
+  const bool on = period <= 0.0f || std::fmod(Time::unscaledTime - blinkStart_, period) < period * 0.5f;
+  caret.setEnabled(on);
 }
 
 void InputField::OnEnable() {

@@ -3,11 +3,14 @@
 // editing keys arrive through the event system while it is selected; submitting or losing the
 // focus ends the edit. Every character typed or set from code is checked against contentType,
 // so an integer field never holds anything but an optional leading minus and digits, and the
-// text never exceeds characterLimit characters (0: no limit).
+// text never exceeds characterLimit characters (0: no limit). An edit starts with the whole text
+// selected, so what is typed replaces it; while editing, a blinking caret (or the selection)
+// is drawn over the text on a child object of the text that the field makes for itself.
 #include <string>
 
 #include "engine/content/EventList.h"
 #include "engine/run/Event.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -22,6 +25,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   LineType lineType = LineType::SingleLine;
   int characterLimit = 0;
   bool readOnly = false;
+  bool onFocusSelectAll = true;
+  float caretBlinkRate = 0.85f;  // blinks a second; 0: a steady caret
+  Color caretColor{0.95f, 0.95f, 0.95f, 1.0f};
+  Color selectionColor{0.66f, 0.81f, 1.0f, 0.45f};
   Ref<Text> textComponent;  // shows the text (dots for passwords)
   Ref<Graphic> placeholder;  // shown while the text is empty
   // Authored listeners (their argument is fixed in data) and code listeners given the text.
@@ -39,6 +46,9 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void SetTextWithoutNotify(const std::string& value);
 
   bool isFocused() const { return focused_; }
+  int caretPosition() const { return caret_; }  // in characters
+  bool allSelected() const { return allSelected_; }
+  void SelectAll();
   void ActivateInputField();
   // Ends the edit (telling the end-edit listeners) without changing the selection.
   void DeactivateInputField();
@@ -59,6 +69,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void OnKey(UiKey key) override;
   bool Editing() const override { return focused_; }
   void Awake() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -67,11 +78,21 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   bool InsertFiltered(const std::string& utf8);
   void Changed();
   void UpdateLabel();
+  // Drops the selected text; true when there was some.
+  bool DeleteSelection();
+  // Places the caret (or the selection) over the label and blinks it.
+  void ShowCaret();
+  Image& CaretImage();
+  // Width of `s` in the label's font.
+  float WidthOf(std::string s) const;
 
   std::string text_;
   std::string originalText_;
   int caret_ = 0;
   bool focused_ = false;
+  bool allSelected_ = false;
+  float blinkStart_ = 0.0f;  // unscaled time of the last edit or caret move
+  Ref<Image> caretImage_;
 };
 
 }  // namespace engine

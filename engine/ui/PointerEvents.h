@@ -23,7 +23,7 @@ class Graphic;
 enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled, Hover };
 enum class PointerButton { Left, Right, Middle };
 // Editing keys for the focused input field.
-enum class UiKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel };
+enum class UiKey { Backspace, Delete, Left, Right, Home, End, Submit, Cancel, SelectAll };
 
 struct BaseEventData {
   EventSystem* eventSystem = nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -109,9 +110,83 @@ TEST_F(UiControlsTest, InputFieldEditsThroughTheEventSystemAndSubmits) {
   es.ProcessKey(UiKey::Cancel);
   EXPECT_EQ(f.text(), "-4");
   f.ActivateInputField();
+  es.ProcessKey(UiKey::End);  // past the selection, so the digit is added
   es.ProcessTextInput("1");
   es.SetSelectedGameObject(nullptr);
   EXPECT_EQ(ends, (std::vector<std::string>{"-4", "-4", "-41"}));
+}
+
+// A field tapped to change its value starts with all of it selected: what is typed replaces
+// it. Before, the camera distance 26 with "12" typed became 2612.
+TEST_F(UiControlsTest, AnEditStartsWithTheWholeTextSelectedSoTypingReplacesIt) {
+  struct Case {
+    const char* name;
+    std::function<void(EventSystem&)> edit;
+    const char* left;
+  };
+  const Case cases[] = {
+      {"typed", [](EventSystem& es) { es.ProcessTextInput("12"); }, "12"},
+      {"backspace", [](EventSystem& es) { es.ProcessKey(UiKey::Backspace); }, ""},
+      {"delete", [](EventSystem& es) { es.ProcessKey(UiKey::Delete); }, ""},
+      {"what the field refuses", [](EventSystem& es) { es.ProcessTextInput("x"); }, "26.5"},
+      {"refused, then typed", [](EventSystem& es) { es.ProcessTextInput("x"); es.ProcessTextInput("3"); }, "3"},
+      {"home first", [](EventSystem& es) { es.ProcessKey(UiKey::Home); es.ProcessTextInput("1"); }, "126.5"},
+      {"left first", [](EventSystem& es) { es.ProcessKey(UiKey::Left); es.ProcessTextInput("-"); }, "-26.5"},
+      {"right first", [](EventSystem& es) { es.ProcessKey(UiKey::Right); es.ProcessKey(UiKey::Backspace); }, "26."},
+      {"select all again", [](EventSystem& es) {
+         es.ProcessKey(UiKey::End);
+         es.ProcessKey(UiKey::SelectAll);
+         es.ProcessTextInput("7");
+       }, "7"},
+  };
+  EventSystem& es = tw->GetSystem<EventSystem>();
+  for (const Case& c : cases) {
+    InputField& f = Field(InputField::ContentType::DecimalNumber);
+    f.setText("26.5");
+    es.SetSelectedGameObject(&f.sceneObject());  // tapped
+    ASSERT_TRUE(f.isFocused()) << c.name;
+    EXPECT_TRUE(f.allSelected()) << c.name;
+    c.edit(es);
+    EXPECT_EQ(f.text(), c.left) << c.name;
+    es.SetSelectedGameObject(nullptr);
+  }
+}
+
+// While a field is edited a caret stands after the character it is at and blinks; the
+// selection is a band over the whole text; when the edit ends both go.
+TEST_F(UiControlsTest, TheCaretFollowsTheEditBlinksAndGoesWithIt) {
+  Text::SetMeasurer([](const Text& t, float) { return Vector2(10.0f * static_cast<float>(t.text.size()), 20.0f); });
+  InputField& f = Field(InputField::ContentType::Standard);
+  f.textComponent->alignment = TextAnchor::MiddleLeft;
+  f.textComponent->fontSize = 20;
+  f.setText("abc");
+  f.ActivateInputField();
+  auto caret = [&]() -> Image* {
+    tw.Step();
+    auto* image = f.textComponent->GetComponentInChildren<Image>(true);
+    return image && image->isActiveAndEnabled() ? image : nullptr;
+  };
+  auto rect = [](Image& i) -> RectTransform& { return static_cast<RectTransform&>(i.transform()); };
+
+  Image* band = caret();
+  ASSERT_NE(band, nullptr) << "the selection shows";
+  EXPECT_EQ(rect(*band).sizeDelta().x, 30.0f) << "over the three characters";
+  f.OnKey(UiKey::Left);  // to the start
+  f.OnKey(UiKey::Right);
+  Image* bar = caret();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(rect(*bar).anchoredPosition().x, 10.0f) << "after the first character";
+  EXPECT_LT(rect(*bar).sizeDelta().x, 5.0f) << "a thin bar";
+
+  tw.Advance(0.7f);  // past the first half of a blink (0.85 a second)
+  EXPECT_EQ(caret(), nullptr) << "blinked off";
+  f.InsertText("z");
+  ASSERT_NE(caret(), nullptr) << "an edit shows it again at once";
+  EXPECT_EQ(rect(*caret()).anchoredPosition().x, 20.0f);
+
+  f.DeactivateInputField();
+  EXPECT_EQ(caret(), nullptr) << "no caret once the edit is over";
+  Text::SetMeasurer({});
 }
 
 TEST_F(UiControlsTest, ImageFillAmountStaysBetweenEmptyAndFull) {
