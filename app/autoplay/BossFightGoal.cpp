@@ -97,7 +97,7 @@ bool BossFightGoal::Wants(float now) {
 
 void BossFightGoal::Start() {
   started_ = Time::time;
-  inside_ = won_ = onDoorstep_ = outside_ = false;
+  inside_ = onDoorstep_ = false;
   phase_.clear();
   const int tries = ++tries_[boss_.get()];
   bot_.RestartProgress();
@@ -118,13 +118,10 @@ BotGoal::Status BossFightGoal::Tick() {
   }
   if (Time::time - started_ > kFightLimit) {
     bot_.StopHero();
-    // A won fight is over; only the walk out is left, and the goal for leaving rooms takes it on.
-    if (won_) return Status::Failed;
     bot_.Print("gave up the fight with " + boss_->bossName);
     bot_.Shun(boss_.get());
     return Status::Failed;
   }
-  if (won_) return Leave();
   if (!inside_) return ToDoor();
   return Fight();
 }
@@ -188,9 +185,10 @@ BotGoal::Status BossFightGoal::Fight() {
     if (!phase_.empty() && boss.hp <= 0.0f) {
       bot_.Print("beat " + boss.bossName);
       beaten_.insert(&boss);
-      won_ = true;
-      bot_.RestartProgress();
-      return Status::Running;
+      // The fight ends in the boss's room: what it guarded (its chest) is there for the
+      // taking before the goal for leaving rooms walks the hero out.
+      bot_.StopHero();
+      return Status::Done;
     }
     // Not there yet: walking into its arena calls it up.
     bot_.Steer(centre);
@@ -230,9 +228,5 @@ BotGoal::Status BossFightGoal::Fight() {
   return Status::Running;
 }
 
-BotGoal::Status BossFightGoal::Leave() {
-  // Off the doorstep, so that the next walk does not lead straight back in.
-  return Doors::LeaveBy(bot_, door_.get(), outside_) ? Status::Done : Status::Running;
-}
 
 }  // namespace app

@@ -40,7 +40,6 @@ class BossFightGoal : public BotGoal {
  private:
   Status ToDoor();
   Status Fight();
-  Status Leave();
   // The boss's phase as the transcript names it.
   static std::string Phase(const Boss& boss);
   // Whether the boss is attacking so that standing close would hurt.
@@ -56,9 +55,7 @@ class BossFightGoal : public BotGoal {
   std::string phase_;
   float started_ = 0.0f;
   bool inside_ = false;
-  bool won_ = false;
   bool onDoorstep_ = false;
-  bool outside_ = false;
   std::map<const Boss*, int> tries_;  // fights begun, per boss
 };
 

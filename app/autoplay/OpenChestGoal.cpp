@@ -169,7 +169,9 @@ BotGoal::Status OpenChestGoal::ToChest() {
     bot_.Print("opened " + chest->sceneObject().name());
     return Status::Running;
   }
-  if (bot_.Stuck() || Guarded(*chest)) {
+  if (const bool guarded = Guarded(*chest); guarded || bot_.Stuck()) {
+    // Said, so that a long walk that ends in nothing reads as a choice in the transcript.
+    bot_.Print("left " + chest->sceneObject().name() + (guarded ? ", which is guarded" : ", out of reach"));
     bot_.Shun(chest);
     bot_.StopHero();
     if (!throughDoor_) return Status::Failed;

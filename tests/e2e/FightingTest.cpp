@@ -6,6 +6,7 @@
 // Slime Burrow, reporting the boss's phases, the kills and the challenge's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -317,6 +318,15 @@ TEST(BossesAndChallenges, FromASaveWithBirchShoreFoundTheBotBeatsTheSlimeBossAft
   EXPECT_GE(Count(first, "Slime Mother is tired"), 1) << "its phases are reported\n" << all;
   EXPECT_GE(Count(first, "killed Slime Boss (boss)"), 1) << all;
   EXPECT_GE(Count(first, "beat Slime Mother"), 1) << all;
+  // What the boss kept is taken on the spot, before the walk out: once the hero has left, the
+  // boss is up again at his next visit and guards its chest once more. The bot used to walk
+  // straight out and never won the spell in it.
+  auto line = [&first](const std::string& part) {
+    return std::find_if(first.begin(), first.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }) -
+           first.begin();
+  };
+  EXPECT_LT(line("beat Slime Mother"), line("opened Burrow Chest")) << all;
+  EXPECT_LT(line("opened Burrow Chest"), line("walking out through Slime Burrow Exit")) << all;
   EXPECT_EQ(run(7), first) << "the transcript repeats for the seed";
 }
 
