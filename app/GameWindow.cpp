@@ -144,8 +144,17 @@ void GameWindow::UpdateScreen() {
   if (!window_) return;
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  pixelWidth_ = std::max(1, w);
-  pixelHeight_ = std::max(1, h);
+  drawableWidth_ = std::max(1, w);
+  drawableHeight_ = std::max(1, h);
+  // The game is made for a phone held upright, and its interface scales with the screen's
+  // width: in a window wider than that (a landscape window, full screen on a monitor) the
+  // interface would grow until it overlapped itself. The game's screen is then an upright band
+  // across the middle of the window, black at its sides. Drawn straight to the window (no
+  // offscreen buffer to place), it takes the whole window.
+  pixelHeight_ = drawableHeight_;
+  const int upright = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawableHeight_) * kWidestAspect)));
+  pixelWidth_ = upright_ && !noFramebuffer_ ? std::min(drawableWidth_, upright) : drawableWidth_;
+  screenX_ = (drawableWidth_ - pixelWidth_) / 2;
   engine::Screen::SetResolution(pixelWidth_, pixelHeight_);
   engine::Screen::orientation =
       pixelWidth_ >= pixelHeight_ ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
@@ -155,11 +164,18 @@ void GameWindow::UpdateScreen() {
     engine::Screen::dpi = dpi;
 }
 
+void GameWindow::SetUprightScreen(bool on) {
+  upright_ = on;
+  UpdateScreen();
+}
+
 PointerSpace GameWindow::Space() const {
   PointerSpace s;
   SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
-  s.pixelWidth = pixelWidth_;
-  s.pixelHeight = pixelHeight_;
+  s.pixelWidth = drawableWidth_;
+  s.pixelHeight = drawableHeight_;
+  s.screenX = screenX_;
+  s.screenWidth = pixelWidth_;
   return s;
 }
 
@@ -345,14 +361,17 @@ void GameWindow::PumpEvents(engine::World& world, bool* quit) {
 }
 
 void GameWindow::TapAdvert(engine::World& world, const SDL_Event& e) {
-  // The card is laid out in window points, as the interface is drawn.
+  // The card is laid out in points over the game's screen, as the interface is drawn.
   const PointerSpace space = Space();
-  const engine::Vector2 size(static_cast<float>(space.windowWidth), static_cast<float>(space.windowHeight));
+  const float pointsPerPixel = static_cast<float>(space.windowWidth) / static_cast<float>(drawableWidth_);
+  const engine::Vector2 window(static_cast<float>(space.windowWidth), static_cast<float>(space.windowHeight));
+  const engine::Vector2 size(static_cast<float>(pixelWidth_) * pointsPerPixel, window.y);
+  const float left = static_cast<float>(screenX_) * pointsPerPixel;
   engine::Vector2 point;
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-    point = engine::Vector2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+    point = engine::Vector2(static_cast<float>(e.button.x) - left, static_cast<float>(e.button.y));
   else if (e.type == SDL_FINGERDOWN)
-    point = engine::Vector2(e.tfinger.x * size.x, e.tfinger.y * size.y);
+    point = engine::Vector2(e.tfinger.x * window.x - left, e.tfinger.y * window.y);
   else
     return;
   AdvertCard::Tap(world.GetSystem<engine::ServiceSystem>().ads(), point, size);
@@ -375,6 +394,9 @@ bool GameWindow::EnsureFramebuffer() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     ReleaseFramebuffer();
+    // Drawn straight to the window from now on, over all of it.
+    noFramebuffer_ = true;
+    UpdateScreen();
     return false;
   }
   fboWidth_ = pixelWidth_;
@@ -401,8 +423,10 @@ void GameWindow::Render(engine::World& world) {
   renderer_.Draw(world, pixelWidth_, pixelHeight_);
 
   ImGui_ImplSDL2_NewFrame();
+  // The canvases are painted over the game's screen, not the whole window.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize.x *= static_cast<float>(pixelWidth_) / static_cast<float>(drawableWidth_);
   ImGui::NewFrame();
-  const ImGuiIO& io = ImGui::GetIO();
   const float toDrawList = io.DisplaySize.x > 0.0f ? io.DisplaySize.x / static_cast<float>(pixelWidth_) : 1.0f;
   painter_.Paint(world, *ImGui::GetBackgroundDrawList(),
                  engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
@@ -420,7 +444,14 @@ void GameWindow::Present() {
   if (fbo_ && rendered_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, 0, 0, fboWidth_, fboHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (screenX_ > 0) {
+      // The bars beside an upright screen.
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, fboWidth_, fboHeight_, screenX_, 0, screenX_ + fboWidth_, fboHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   ApplyVSync();

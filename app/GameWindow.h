@@ -73,7 +73,10 @@ class GameWindow {
   // Called inside each frame's UI pass, after the canvases: room for ImGui windows of our own.
   void SetOverlay(std::function<void(engine::World&)> overlay) { overlay_ = std::move(overlay); }
 
+  // The game's screen in drawable pixels (an upright band across a window wider than it).
   int pixelWidth() const { return pixelWidth_; }
+  // On by default, for the game; a drawing test may take the whole of a landscape window.
+  void SetUprightScreen(bool on);
   // What the last frame drew of the world: meshes drawn, and renderers left out as out of sight.
   int drawCalls() const { return renderer_.drawCalls(); }
   int culled() const { return renderer_.culled(); }
@@ -109,7 +112,13 @@ class GameWindow {
   bool fullscreen_ = false;
   bool rendered_ = false;
   int swapInterval_ = -1;  // as last asked of the driver; -1 before the first frame
+  // The game's screen is pixelWidth_ x pixelHeight_, screenX_ from the drawable's left edge.
+  static constexpr float kWidestAspect = 540.0f / 960.0f;  // the canvases' reference, upright
   int pixelWidth_ = 0, pixelHeight_ = 0;
+  int drawableWidth_ = 1, drawableHeight_ = 1;
+  int screenX_ = 0;
+  bool upright_ = true;
+  bool noFramebuffer_ = false;  // no offscreen buffer could be made: drawn straight to the window
   GLuint fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   std::function<void(engine::World&)> overlay_;

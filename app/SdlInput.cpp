@@ -131,9 +131,13 @@ void SdlInput::Stick(float x, float y) {
 bool SdlInput::Handle(const SDL_Event& e, const PointerSpace& space) {
   const float sx = static_cast<float>(space.pixelWidth) / static_cast<float>(std::max(1, space.windowWidth));
   const float sy = static_cast<float>(space.pixelHeight) / static_cast<float>(std::max(1, space.windowHeight));
-  auto mousePoint = [&](int x, int y) {
-    return Vector2(static_cast<float>(x) * sx, static_cast<float>(space.pixelHeight) - static_cast<float>(y) * sy);
+  // Pixels of the window to the game's screen: a point over a bar beside it counts as its edge.
+  const float screenX = static_cast<float>(space.screenX);
+  const float screenWidth = static_cast<float>(space.screenWidth > 0 ? space.screenWidth : space.pixelWidth);
+  auto onScreen = [&](float px, float py) {
+    return Vector2(std::clamp(px - screenX, 0.0f, screenWidth), static_cast<float>(space.pixelHeight) - py);
   };
+  auto mousePoint = [&](int x, int y) { return onScreen(static_cast<float>(x) * sx, static_cast<float>(y) * sy); };
   switch (e.type) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -142,8 +146,8 @@ bool SdlInput::Handle(const SDL_Event& e, const PointerSpace& space) {
       const int id = FingerSlot(e.tfinger.touchId, e.tfinger.fingerId, down);
       if (id < 0) return true;
       // Finger coordinates are fractions of the window, from its top-left corner.
-      const Vector2 p(std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(space.pixelWidth),
-                      (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * static_cast<float>(space.pixelHeight));
+      const Vector2 p = onScreen(std::clamp(e.tfinger.x, 0.0f, 1.0f) * static_cast<float>(space.pixelWidth),
+                                 std::clamp(e.tfinger.y, 0.0f, 1.0f) * static_cast<float>(space.pixelHeight));
       Event ev{Event::Kind::Touch};
       ev.id = id;
       ev.position = p;

@@ -17,9 +17,12 @@ namespace app {
 
 // Sizes needed to turn SDL's coordinates (window points, top-left origin) into screen pixels
 // from the bottom-left corner.
+// Where the game's screen lies in the window: the window in points and in drawable pixels, and
+// the game's screen inside it in pixels (the whole window, or a portrait band across it).
 struct PointerSpace {
   int windowWidth = 1, windowHeight = 1;  // points
   int pixelWidth = 1, pixelHeight = 1;    // drawable pixels
+  int screenX = 0, screenWidth = 0;       // the game's screen, in drawable pixels; 0 wide: all of it
 };
 
 class SdlInput {

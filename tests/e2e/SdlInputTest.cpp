@@ -95,6 +95,20 @@ TEST(SdlInput, TheMouseIsTheMouseAndTouchMadeMouseEventsAreDropped) {
                                                     "button 0 up"}));
 }
 
+// A landscape window shows the game's upright screen as a band across its middle: points are
+// counted from the band's left edge, and a point over a bar beside it is the band's edge.
+TEST(SdlInput, InALandscapeWindowPointsAreOnTheUprightScreenAcrossItsMiddle) {
+  // 200 x 50 points at 400 x 100 pixels; the screen is 56 pixels wide, from pixel 172.
+  const app::PointerSpace space{200, 50, 400, 100, 172, 56};
+  app::SdlInput input;
+  input.Handle(Motion(100, 0), space);      // the window's middle: the screen's
+  input.Handle(Button(SDL_MOUSEBUTTONDOWN, 0, 10, 25), space);  // over the left bar
+  input.Handle(Button(SDL_MOUSEBUTTONUP, 0, 190, 25), space);   // over the right bar
+  input.Handle(Finger(SDL_FINGERDOWN, 1, 0.5f, 1.0f), space);
+  EXPECT_EQ(Flush(input), (std::vector<std::string>{"mouse 28,100", "mouse 0,50", "button 0 down", "mouse 56,50",
+                                                    "button 0 up", "touch 0 down 28,0"}));
+}
+
 TEST(SdlInput, KeysByNameWithoutRepeatsAndFocusLossLetsGoOfEverything) {
   app::SdlInput input;
   input.Handle(Key(SDL_KEYDOWN, SDLK_w), kSpace);

@@ -18,6 +18,7 @@
 
 #include "support/TestWorld.h"
 #include "app/GameWindow.h"
+#include "engine/render/Screen.h"
 #include "engine/reflect/TypeOf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -112,6 +113,7 @@ class WindowRender : public ::testing::Test {
   void SetUp() override {
     std::string error;
     if (!window.Open(kWidth, kHeight, "render test", &error, false)) GTEST_SKIP() << error;
+    window.SetUprightScreen(false);  // these scenes are laid out for the whole landscape window
     window.SetAudioEnabled(false);
     window.Attach(tw.world());
     // A file of this test's own: tests run side by side (and in other checkouts), and a picture
@@ -235,6 +237,29 @@ TEST_F(WindowRender, DrawsLitShapesAndTheInterfaceWhereTheyBelong) {
   const int x0 = kWidth / 2 - 100, x1 = kWidth / 2 + 100, y0 = kHeight - 40, y1 = kHeight;
   EXPECT_GT(CountIn(x0, y0, x1, y1, [](Pixel p) { return p.r > 220 && p.g > 220 && p.b > 220; }), 20);
   EXPECT_GT(CountIn(x0, y0, x1, y1, [](Pixel p) { return p.r > 200 && p.g < 90 && p.b > 200; }), 20);
+}
+
+// The game is made upright: in a landscape window its screen is an upright band (9:16 at most)
+// across the window's middle, so the interface keeps the proportions it was laid out in
+// instead of growing with the window's width until it overlapped itself.
+TEST_F(WindowRender, InALandscapeWindowTheGameIsAnUprightBandWithItsInterfaceInside) {
+  window.SetUprightScreen(true);
+  const int upright = 135;  // 240 * 9 / 16
+  EXPECT_EQ(window.pixelWidth(), upright);
+  EXPECT_EQ(engine::Screen::width, upright) << "the game's screen is the band";
+  Scene scene(tw.world());
+  scene.AddCamera();
+  auto& canvasObject = tw->CreateObject("Canvas", nullptr, engine::TypeOf<engine::RectTransform>());
+  canvasObject.AddComponent<engine::Canvas>();
+  canvasObject.AddComponent<engine::CanvasScaler>().uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
+  // A red badge in the top-right corner of the game's screen.
+  scene.AddRect("Badge", &canvasObject.transform(), {1, 1}, {30, 30}).sceneObject().AddComponent<engine::Image>().color =
+      Color::Red();
+  ASSERT_NO_FATAL_FAILURE(Shoot());
+  EXPECT_EQ(width, upright);
+  EXPECT_EQ(height, kHeight);
+  EXPECT_TRUE(Near(At(upright - 10, 10), Color::Red(), 2)) << "the corner is the band's, not the window's";
+  EXPECT_TRUE(Near(At(upright - 40, 10), kBackground));
 }
 
 TEST_F(WindowRender, ScreenshotBeforeAnyFrameFailsAndAnUnwritablePathSaysWhy) {
