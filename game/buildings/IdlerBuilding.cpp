@@ -117,7 +117,7 @@ REFLECT_TYPE(IdlerBuilding, Building) {
   t.field("tmp", &M::tmp);
   t.field("genPerMinute", &M::genPerMinute);
   t.field("storageCapacity", &M::storageCapacity);
-  t.field("currentAmount", &M::currentAmount, engine::kDebugField);
+  t.field("currentAmount", &M::currentAmount);
   t.field("iconRend", &M::iconRend);
   t.field("rewardAnimPivot", &M::rewardAnimPivot);
   t.field("materialTaker", &M::materialTaker);

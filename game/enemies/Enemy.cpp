@@ -298,10 +298,10 @@ void Enemy::SetAnimatorFloat(const char* name, float value) {
 
 REFLECT_TYPE(Enemy, Behaviour) {
   using M = Enemy;
-  t.field("alive", &M::alive, engine::kDebugField);
+  t.field("alive", &M::alive);
   t.field("aliveOnStart", &M::aliveOnStart);
   t.field("checkDistance", &M::checkDistance);
-  t.field("hp", &M::hp, engine::kDebugField);
+  t.field("hp", &M::hp);
   t.field("damage", &M::damage);
   t.field("knockbackReaction", &M::knockbackReaction);
   t.field("damageReceivedAttribute", &M::damageReceivedAttribute);

@@ -175,7 +175,7 @@ REFLECT_ENUM(KnightBossStates, {"Sleep", 0}, {"Idle", 1}, {"Jump", 2}, {"Attack"
 
 REFLECT_TYPE(KnightBossEnemy, Boss) {
   using M = KnightBossEnemy;
-  t.field("state", &M::state, engine::kDebugField);
+  t.field("state", &M::state);
   t.field("patternCounterLimit", &M::patternCounterLimit);
   t.field("tiredTime", &M::tiredTime);
   t.field("jumpChargeLimit", &M::jumpChargeLimit);

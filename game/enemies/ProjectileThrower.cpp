@@ -26,5 +26,5 @@ REFLECT_TYPE(ProjectileThrower, Trap) {
   t.field("projectiles", &M::projectiles);
   t.field("projectileLimit", &M::projectileLimit);
   t.field("shootFeedback", &M::shootFeedback);
-  t.field("fireTick", &M::fireTick, engine::kDebugField);
+  t.field("fireTick", &M::fireTick);
 }

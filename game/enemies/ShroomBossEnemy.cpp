@@ -198,10 +198,10 @@ REFLECT_TYPE(ShroomBossEnemy, Boss) {
   t.field("tiredTime", &M::tiredTime);
   t.field("timeBetweenAttacks", &M::timeBetweenAttacks);
   t.field("attacksToTire", &M::attacksToTire);
-  t.field("asleep", &M::asleep, engine::kDebugField);
-  t.field("tired", &M::tired, engine::kDebugField);
-  t.field("commited", &M::commited, engine::kDebugField);
-  t.field("dead", &M::dead, engine::kDebugField);
+  t.field("asleep", &M::asleep);
+  t.field("tired", &M::tired);
+  t.field("commited", &M::commited);
+  t.field("dead", &M::dead);
   t.method("SlapAttackAction", &M::SlapAttackAction);
   t.method("SporeAttackAction", &M::SporeAttackAction);
   t.method("DieFeel", &M::DieFeel);

@@ -162,7 +162,7 @@ REFLECT_ENUM(SlimeBossStates, {"Sleep", 0}, {"Idle", 1}, {"Jump", 2}, {"Attack",
 REFLECT_TYPE(SlimeBossEnemy, Boss) {
   using M = SlimeBossEnemy;
   t.field("projectiles", &M::projectiles);
-  t.field("state", &M::state, engine::kDebugField);
+  t.field("state", &M::state);
   t.field("patternCounterLimit", &M::patternCounterLimit);
   t.field("tiredTime", &M::tiredTime);
   t.field("jumpChargeLimit", &M::jumpChargeLimit);

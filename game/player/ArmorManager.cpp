@@ -59,7 +59,7 @@ REFLECT_TYPE(ArmorManager, Behaviour) {
   t.field("model", &M::model);
   t.field("handWeaponCol", &M::handWeaponCol);
   t.field("armor", &M::armor);
-  t.field("currentArmor", &M::currentArmor, engine::kDebugField);
+  t.field("currentArmor", &M::currentArmor);
   t.method("UpgradeArmorMT", &M::UpgradeArmorMT);
   t.method("UpgradeArmor", &M::UpgradeArmor, engine::kConsoleFunction);
 }

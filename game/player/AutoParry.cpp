@@ -11,4 +11,4 @@ void AutoParry::Unlock() {
 
 bool AutoParry::AutoParryActive() const { return Random::Range(1, 101) > kParryAbove; }
 
-REFLECT_TYPE(AutoParry, void) { t.field("unlocked", &AutoParry::unlocked, engine::kDebugField); }
+REFLECT_TYPE(AutoParry, void) { t.field("unlocked", &AutoParry::unlocked); }

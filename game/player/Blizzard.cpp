@@ -64,11 +64,11 @@ void Blizzard::TakeDown() {
 }
 
 REFLECT_TYPE(Blizzard, void) {
-  t.field("active", &Blizzard::active, engine::kDebugField);
-  t.field("unlocked", &Blizzard::unlocked, engine::kDebugField);
+  t.field("active", &Blizzard::active);
+  t.field("unlocked", &Blizzard::unlocked);
   t.field("circle", &Blizzard::circle);
   t.field("charge", &Blizzard::charge);
   t.field("blizzardCol", &Blizzard::blizzardCol);
   t.field("blizzardPs", &Blizzard::blizzardPs);
-  t.field("once", &Blizzard::once, engine::kDebugField);
+  t.field("once", &Blizzard::once);
 }

@@ -38,8 +38,8 @@ Routine BubbleShield::ReturnAfterDelay() {
 }
 
 REFLECT_TYPE(BubbleShield, void) {
-  t.field("unlocked", &BubbleShield::unlocked, engine::kDebugField);
-  t.field("active", &BubbleShield::active, engine::kDebugField);
+  t.field("unlocked", &BubbleShield::unlocked);
+  t.field("active", &BubbleShield::active);
   t.field("shieldVFX", &BubbleShield::shieldVFX);
   t.field("respawnTime", &BubbleShield::respawnTime, engine::kNotNegative);
 }

@@ -164,7 +164,7 @@ ENGINE_STATIC_RESET(LifeManager) { LifeManager::instance = nullptr; }
 REFLECT_TYPE(LifeManager, Behaviour) {
   using M = LifeManager;
   t.field("armor", &M::armor);
-  t.field("hp", &M::hp, engine::kDebugField);
+  t.field("hp", &M::hp);
   t.field("invencible", &M::invencible);
   t.field("lifebar", &M::lifebar);
   t.field("hitFeedback", &M::hitFeedback);

@@ -91,6 +91,6 @@ REFLECT_TYPE(MagicManager, Behaviour) {
   t.field("spinningSword", &M::spinningSword);
   t.field("blizzard", &M::blizzard);
   t.staticField("instance", &M::instance);
-  t.method("UnlockShield", &M::UnlockShield, engine::kConsoleFunction);
-  t.method("UnlockAllMagic", &M::UnlockAllMagic, engine::kConsoleFunction);
+  t.method("UnlockShield", &M::UnlockShield);
+  t.method("UnlockAllMagic", &M::UnlockAllMagic);
 }

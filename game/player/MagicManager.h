@@ -33,7 +33,7 @@ class MagicManager : public Behaviour {
   // A chest's spell prize: unlocks the spell named exactly as the prize names it, if any.
   void UnlockMagic(Magic* prize);
   void UnlockShield();
-  // Every spell, as from chests (developer console).
+  // Every spell, as from chests.
   void UnlockAllMagic();
 
   // The hero goes through an entrance to a place of `mode`: in a dungeon the shield goes up

@@ -9,4 +9,4 @@ void ResourceLooting::Unlock() {
   spell::StoreOwned(kKey);
 }
 
-REFLECT_TYPE(ResourceLooting, void) { t.field("unlocked", &ResourceLooting::unlocked, engine::kDebugField); }
+REFLECT_TYPE(ResourceLooting, void) { t.field("unlocked", &ResourceLooting::unlocked); }

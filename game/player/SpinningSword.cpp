@@ -37,7 +37,7 @@ void SpinningSword::Work(Vector3 position) {
 }
 
 REFLECT_TYPE(SpinningSword, void) {
-  t.field("active", &SpinningSword::active, engine::kDebugField);
-  t.field("unlocked", &SpinningSword::unlocked, engine::kDebugField);
+  t.field("active", &SpinningSword::active);
+  t.field("unlocked", &SpinningSword::unlocked);
   t.field("sword", &SpinningSword::sword);
 }

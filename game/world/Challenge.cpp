@@ -100,9 +100,9 @@ void Challenge::PlayParticles(bool on) {
 REFLECT_TYPE(Challenge, Behaviour) {
   using M = Challenge;
   t.field("name", &M::challengeName);
-  t.field("isActive", &M::isActive, engine::kDebugField);
+  t.field("isActive", &M::isActive);
   t.field("replayable", &M::replayable);
-  t.field("currentStep", &M::currentStep, engine::kDebugField);
+  t.field("currentStep", &M::currentStep);
   t.field("challengeAreaCol", &M::challengeAreaCol);
   t.field("particles", &M::particles);
   t.field("steps", &M::steps);

@@ -125,11 +125,11 @@ REFLECT_TYPE(Chest, Behaviour) {
   t.field("feedbackRelic", &M::feedbackRelic);
   t.field("feedbackMaterial", &M::feedbackMaterial);
   t.field("spawnFeel", &M::spawnFeel);
-  t.field("currentlyOpen", &M::currentlyOpen, engine::kDebugField);
+  t.field("currentlyOpen", &M::currentlyOpen);
   t.field("chestId", &M::chestId);
   t.field("chestTop", &M::chestTop);
-  t.field("openedAtLeastOnce", &M::openedAtLeastOnce, engine::kDebugField);
-  t.field("actualPrizeAmount", &M::actualPrizeAmount, engine::kDebugField);
+  t.field("openedAtLeastOnce", &M::openedAtLeastOnce);
+  t.field("actualPrizeAmount", &M::actualPrizeAmount);
   t.method("ResetChest", &M::ResetChest);
   t.method("SpawnChest", &M::SpawnChest);
 }

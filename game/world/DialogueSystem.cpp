@@ -223,11 +223,11 @@ REFLECT_TYPE(DialogueSystem, Behaviour) {
   t.field("endFeedback", &M::endFeedback);
   t.field("endEnemyFeedback", &M::endEnemyFeedback);
   t.field("globeHeight", &M::globeHeight);
-  t.field("currentDialogueMessage", &M::currentDialogueMessage, engine::kDebugField);
-  t.field("currentTextAnimationIndex", &M::currentTextAnimationIndex, engine::kDebugField);
-  t.field("animateText", &M::animateText, engine::kDebugField);
-  t.field("enemyDialogue", &M::enemyDialogue, engine::kDebugField);
-  t.field("currentText", &M::currentText, engine::kDebugField);
+  t.field("currentDialogueMessage", &M::currentDialogueMessage);
+  t.field("currentTextAnimationIndex", &M::currentTextAnimationIndex);
+  t.field("animateText", &M::animateText);
+  t.field("enemyDialogue", &M::enemyDialogue);
+  t.field("currentText", &M::currentText);
   t.method("Skip", &M::Skip);
   t.staticField("instance", &M::instance);
 }

@@ -115,7 +115,7 @@ REFLECT_TYPE(NPC, Behaviour) {
   t.field("dialogueSpot", R::kDialogueSpot);
   t.field("exclamation", R::kExclamation);
   t.field("dialogueSequences", R::kDialogueSequences);
-  t.field("currentDialogue", R::kCurrentDialogue, engine::kDebugField);
+  t.field("currentDialogue", R::kCurrentDialogue);
   t.method("StartDialogue", &NPC::StartDialogue);
   t.method("Spawn", &NPC::Spawn);
 }

@@ -143,8 +143,8 @@ struct QuestNPCReflection {
 
 REFLECT_TYPE(QuestNPC, NPC) {
   using R = QuestNPCReflection;
-  t.field("questCompleted", &QuestNPC::questCompleted, engine::kDebugField);
-  t.field("questInProgress", R::kQuestInProgress, engine::kDebugField);
+  t.field("questCompleted", &QuestNPC::questCompleted);
+  t.field("questInProgress", R::kQuestInProgress);
   t.field("quest", R::kQuest);
   t.field("quickDialog", R::kQuickDialog);
   t.field("materialTaker", R::kMaterialTaker);

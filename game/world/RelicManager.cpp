@@ -108,7 +108,7 @@ void RelicManager::ManagedSanctuary::CheckIfAllRelicsUnlocked() {
 
 REFLECT_TYPE_NAMED(RelicManager::ManagedRelic, "ManagedRelic", void) {
   using M = RelicManager::ManagedRelic;
-  t.field("unlocked", &M::unlocked, engine::kDebugField);
+  t.field("unlocked", &M::unlocked);
   t.field("relic", &M::relic);
   t.field("sanctuaryObj", &M::sanctuaryObj);
   t.field("sanctuaryProp", &M::sanctuaryProp);

@@ -14,6 +14,7 @@
 #include "devtools/ActionsFunction.h"
 #include "devtools/ActionsVariable.h"
 #include "devtools/Console.h"
+#include "devtools/DebuggingVariables.h"
 #include "devtools/LogElement.h"
 #include "devtools/VelmoDebugger.h"
 #include "engine/platform/Settings.h"
@@ -59,12 +60,15 @@ TEST(DeveloperOverlay, InTheShippedWorldListsTheGamesActionsAndTheMaterialOneFil
   }
   std::sort(functions.begin(), functions.end());
   EXPECT_EQ(functions, (std::vector<std::string>{"AddResources", "DiscoverAllLands", "GetExperience", "ResetProgress",
-                                                 "ToggleCheatTools", "UnlockAllMagic", "UnlockShield", "UpgradeArmor",
-                                                 "UpgradeAxe", "UpgradePickaxe",
+                                                 "ToggleCheatTools", "UpgradeArmor", "UpgradeAxe", "UpgradePickaxe",
                                                  "UpgradeSword", "WarpToDesert", "WarpToForest", "WarpToSpring",
                                                  "WarpToSwamp", "WarpToWinter"}));
   EXPECT_EQ(fields, (std::vector<std::string>{"czameraPerspectiveProjection", "czameraDistance", "czameraAngle",
                                               "czameraOffsetX", "cameraOffsetY"}));
+
+  // No field of the game is watched: the variables window has nothing to list.
+  debugger->RefreshDebuggableVariables();
+  EXPECT_TRUE(debugger->debuggingVariables->instancedObjs.empty());
 
   ASSERT_NE(addResources, nullptr);
   MaterialManager& inventory = *MaterialManager::instance;

@@ -10,11 +10,23 @@
 #include "devtools/DebuggingVariables.h"
 #include "devtools/VelmoInfo.h"
 #include "engine/platform/BuildInfo.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/ui/InputField.h"
-#include "player/ArmorManager.h"
 #include "presentation/CameraDebug.h"
 
 using namespace devtools_test;
+
+namespace {
+
+// No field of the game is watched; a developer marks one while looking into something.
+class WatchedGauge : public engine::Behaviour {
+ public:
+  int level = 1;
+};
+
+}  // namespace
+
+REFLECT_TYPE(WatchedGauge, engine::Behaviour) { t.field("level", &WatchedGauge::level, engine::kDebugField); }
 
 namespace {
 
@@ -30,7 +42,8 @@ class DebugWindowsTest : public OverlayTest {
       {"id": "hero", "name": "Hero", "tag": "Player", "components": [
          {"type": "MovementController", "torch": {"ref": "torch"}}, {"type": "ArmorManager"}],
        "children": [{"id": "torch", "name": "Torch", "active": false}]},
-      {"id": "camera", "name": "Camera Tuning", "components": [{"type": "CameraDebug"}]})";
+      {"id": "camera", "name": "Camera Tuning", "components": [{"type": "CameraDebug"}]},
+      {"name": "Gauge", "components": [{"type": "WatchedGauge"}]})";
   }
 
   // The actions window's entries in their on-screen order (the heading left out).
@@ -122,16 +135,15 @@ TEST_F(DebugWindowsTest, FieldEditorsWriteWhatParsesAndSwitchesFlip) {
 TEST_F(DebugWindowsTest, TheVariablesWindowFollowsWatchedFields) {
   debugger->RefreshDebuggableVariables();
   Velmo::DebuggingVariables& window = *debugger->debuggingVariables;
-  ArmorManager& armor = *tw->FindFirst<ArmorManager>();
-  Velmo::DebuggingVariable* line = nullptr;
-  for (const auto& obj : window.instancedObjs)
-    if (auto* v = obj->GetComponent<Velmo::DebuggingVariable>(); v && v->text->text.rfind("currentArmor: ", 0) == 0)
-      line = v;
+  WatchedGauge& gauge = *tw->FindFirst<WatchedGauge>();
+  ASSERT_EQ(window.instancedObjs.size(), 1u) << "the one watched field";
+  auto* line = window.instancedObjs[0]->GetComponent<Velmo::DebuggingVariable>();
   ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text->text, "level: 1");
   debugger->SetActiveWindow(2);
-  armor.currentArmor = 3;
+  gauge.level = 3;
   tw.Step();
-  EXPECT_EQ(line->text->text, "currentArmor: 3");
+  EXPECT_EQ(line->text->text, "level: 3");
   // Refreshing builds the lines again instead of adding to them.
   const size_t count = window.instancedObjs.size();
   debugger->RefreshDebuggableVariables();
