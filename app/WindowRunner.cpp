@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
@@ -23,6 +24,14 @@ constexpr float kScreenshotSeconds = 3.0f;
 // ... and taps the middle of the screen this far in, as a player leaving the menu would, so the
 // picture shows the game screen with its HUD.
 constexpr long kScreenshotTapFrame = 90;
+
+// The bot's transcript goes to standard output and the game's log to standard error: each
+// line goes out whole at once, so the two stay readable side by side when both are sent to
+// one file (standard output is otherwise written in blocks, cutting lines in the middle).
+void PrintLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
 }  // namespace
 
 WindowPlayed PlayInWindow(GameWindow& window, engine::World& world, const WindowPlay& play) {
@@ -51,7 +60,7 @@ int RunWindow(const Options& options, const std::string& savePath) {
   // keys still reach the hero between its moves.
   std::unique_ptr<Autoplay> bot;
   if (options.autoplay)
-    bot = std::make_unique<Autoplay>(*world, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    bot = std::make_unique<Autoplay>(*world, PrintLine);
   WindowPlay play;
   play.seconds = screenshot && options.seconds < 0 ? kScreenshotSeconds : options.seconds;
   play.fixedStep = screenshot;
@@ -72,8 +81,7 @@ int RunWindow(const Options& options, const std::string& savePath) {
     std::fprintf(stderr, "isleforge: %s\n", error.c_str());
     code = 1;
   }
-  const int saved = FinishRun(*world, savePath, options.fresh, engine::Time::unscaledTime,
-                              [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+  const int saved = FinishRun(*world, savePath, options.fresh, engine::Time::unscaledTime, PrintLine);
   window.Close();
   return code != 0 ? code : saved;
 }
