@@ -1,7 +1,8 @@
 #pragma once
 // How the autoplay bot walks somewhere further than a straight line takes it: through the gate in
-// the fence between the forges and the camps, and round whatever stands in the way (a station, a
-// rock) by stepping sideways for a moment. One Route call a frame; the bot owns one navigator and
+// the fence between the forges and the camps, past the side of a door that it is not walking
+// into, and round whatever stands in the way (a station, a rock) by stepping sideways for a
+// moment. One Route call a frame; the bot owns one navigator and
 // a richer one (more fences, bridges to other lands) can take its place with Bot::SetNavigator.
 #include "engine/math/Math.h"
 
@@ -20,6 +21,9 @@ class Navigator {
   // A walk that has not moved for this long steps sideways for a moment.
   static constexpr float kBlockedSeconds = 1.0f;
   static constexpr float kDetourSeconds = 0.8f;
+  // A straight way passing closer than this to a door's middle would touch its trigger (half a
+  // door's width, and the hero's own) and take the hero in.
+  static constexpr float kDoorClearance = 2.2f;
 
   virtual ~Navigator() = default;
 
@@ -37,6 +41,9 @@ class Navigator {
   void ThroughGate(Bot& bot, const engine::Vector3& target);
   // Whether the straight way from `at` to `target` meets the fence.
   static bool FenceBetween(const engine::Vector3& at, const engine::Vector3& target);
+  // Where to head for on the way to `target`: `target` itself, or a point beside a door that
+  // the straight way would walk into (any door on the hero's floor but one at `target`).
+  static engine::Vector3 PastDoors(Bot& bot, const engine::Vector3& at, const engine::Vector3& target);
 
  private:
   // While walking round something in the way: until when, and which way.

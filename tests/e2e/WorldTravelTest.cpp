@@ -305,3 +305,44 @@ TEST(WorldTravel, TheGathererLeavesAStationUnderTheSeaForLater) {
 }
 
 }  // namespace
+
+// A walk along the front of a door it is not for goes round the door: a player steps past a
+// dungeon's doorway instead of into it. The gatherer, mining by the Slime Burrow, used to walk
+// through its trigger on the way to the next node and find himself in the burrow.
+TEST(WorldTravel, AWalkPastADoorGoesRoundItInsteadOfIn) {
+  test::TestWorld tw;
+  tw.store().SetInt("Land 1", 1);  // Birch Shore, with the Slime Burrow's door
+  ASSERT_TRUE(e2e::Boot(tw));
+  Entrance* burrow = nullptr;
+  for (Entrance* e : tw->FindAll<Entrance>())
+    if (e->entranceName == "Slime Burrow") burrow = e;
+  ASSERT_NE(burrow, nullptr);
+  // Straight across the doorway, through its trigger.
+  const engine::Vector3 door = burrow->transform().position(), across = burrow->transform().right();
+  const engine::Vector3 start = door - across * 8.0f, target = door + across * 8.0f;
+  const bool routed = false;
+  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
+    return goals;
+  });
+  auto frames = [&](float seconds, const std::function<bool()>& until) {
+    for (int f = 0; f < static_cast<int>(seconds / kFrame) && !until(); ++f) {
+      tw.Step();
+      autoplay.Tick();
+    }
+  };
+  frames(3.0f, [] { return false; });
+  ASSERT_NE(LifeManager::instance, nullptr);
+  LifeManager::instance->invulnerable = true;  // Birch Shore's camp is awake
+  MovementController* hero = MovementController::instance;
+  hero->TeleportToDestination(start, false);
+  bool inside = false;
+  frames(12.0f, [&] {
+    inside |= RenderingManager::instance->renderingMode != RenderingMode::Outside;
+    return inside || app::Bot::Flat(hero->transform().position(), target) < 0.8f;
+  });
+  EXPECT_FALSE(inside) << "walked into the Slime Burrow";
+  EXPECT_LT(app::Bot::Flat(hero->transform().position(), target), 0.8f) << "and got where it was going";
+}
