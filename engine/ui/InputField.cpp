@@ -140,10 +140,36 @@ void InputField::Changed() {
 }
 
 void InputField::UpdateLabel() {
-  if (textComponent) {
-    textComponent->text = contentType == ContentType::Password ? std::string(Decode(text_).size(), '*') : text_;
-  }
+  if (textComponent) textComponent->text = Encode(VisiblePart());
   if (placeholder) placeholder->setEnabled(text_.empty());
+}
+
+std::u32string InputField::Shown() const {
+  std::u32string chars = Decode(text_);
+  if (contentType == ContentType::Password) chars.assign(chars.size(), U'*');
+  return chars;
+}
+
+std::u32string InputField::VisiblePart() {
+  std::u32string chars = Shown();
+  const float room = std::abs(static_cast<RectTransform&>(textComponent->transform()).rect().width);
+  if (lineType != LineType::SingleLine || room <= 0.0f || WidthOf(Encode(chars)) <= room) {
+    drawStart_ = 0;
+    return chars;
+  }
+  // Too long for the line: the part that fits, from the text's start, or, while editing, from
+  // where the last look began, moved only as far as keeps the caret in sight.
+  const size_t n = chars.size();
+  const size_t caret = focused_ ? std::min(n, static_cast<size_t>(std::max(caret_, 0))) : 0;
+  auto fits = [&](size_t from, size_t to) { return WidthOf(Encode(chars.substr(from, to - from))) <= room; };
+  size_t start = focused_ ? std::min(drawStart_, caret) : 0;
+  while (start < caret && !fits(start, caret)) ++start;
+  size_t end = std::max(caret, start);
+  while (end < n && fits(start, end + 1)) ++end;
+  // At the end of the text the line stays full, as when characters are taken off the end.
+  while (end == n && start > 0 && fits(start - 1, end)) --start;
+  drawStart_ = start;
+  return chars.substr(start, end - start);
 }
 
 void InputField::ActivateInputField() {
@@ -153,6 +179,7 @@ void InputField::ActivateInputField() {
   caret_ = static_cast<int>(Decode(text_).size());
   allSelected_ = onFocusSelectAll && !text_.empty();
   blinkStart_ = Time::unscaledTime;
+  UpdateLabel();
 }
 
 void InputField::SelectAll() {
@@ -303,6 +330,7 @@ void InputField::OnKey(UiKey key) {
       break;
     case UiKey::Cancel: Cancel(); break;
   }
+  if (key == UiKey::Left || key == UiKey::Right || key == UiKey::Home || key == UiKey::End) UpdateLabel();
 }
 
 void InputField::OnPointerClick(PointerEventData& e) {
@@ -352,11 +380,11 @@ void InputField::ShowCaret() {
     return;
   }
   Image& caret = CaretImage();
-  const std::string& shown = textComponent->text;  // dots for a password
-  const std::u32string chars = Decode(shown);
-  const size_t at = std::min(chars.size(), static_cast<size_t>(std::max(caret_, 0)));
-  const float full = WidthOf(shown);
-  const float before = allSelected_ ? 0.0f : WidthOf(Encode(chars.substr(0, at)));
+  // The label shows the part of the text from drawStart_ (stars for a password).
+  const std::u32string chars = Shown();
+  const size_t at = std::clamp(static_cast<size_t>(std::max(caret_, 0)), drawStart_, std::max(drawStart_, chars.size()));
+  const float full = WidthOf(textComponent->text);
+  const float before = allSelected_ ? 0.0f : WidthOf(Encode(chars.substr(drawStart_, at - drawStart_)));
   const float size = static_cast<float>(textComponent->fontSize);
 
   // Where the label's alignment puts its first character, and its line, in the label's rect.

@@ -5,7 +5,8 @@
 // so an integer field never holds anything but an optional leading minus and digits, and the
 // text never exceeds characterLimit characters (0: no limit). An edit starts with the whole text
 // selected, so what is typed replaces it; while editing, a blinking caret (or the selection)
-// is drawn over the text on a child object of the text that the field makes for itself.
+// is drawn over the text on a child object of the text that the field makes for itself. A
+// one-line text longer than its label is shown in part: the part around the caret.
 #include <string>
 
 #include "engine/content/EventList.h"
@@ -83,6 +84,10 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   // Places the caret (or the selection) over the label and blinks it.
   void ShowCaret();
   Image& CaretImage();
+  // The text as the label shows it (stars for a password), and the part of it that fits on a
+  // one-line label, which starts at drawStart_.
+  std::u32string Shown() const;
+  std::u32string VisiblePart();
   // Width of `s` in the label's font.
   float WidthOf(std::string s) const;
 
@@ -92,6 +97,7 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   bool focused_ = false;
   bool allSelected_ = false;
   float blinkStart_ = 0.0f;  // unscaled time of the last edit or caret move
+  size_t drawStart_ = 0;     // the first character the label shows
   Ref<Image> caretImage_;
 };
 

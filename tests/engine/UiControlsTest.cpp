@@ -189,6 +189,40 @@ TEST_F(UiControlsTest, TheCaretFollowsTheEditBlinksAndGoesWithIt) {
   Text::SetMeasurer({});
 }
 
+// A one-line text longer than its label shows the part around the caret while it is edited,
+// and its start once the edit is over; it used to wrap under the field, the caret past its edge.
+TEST_F(UiControlsTest, ALongLineShowsThePartAroundTheCaret) {
+  Text::SetMeasurer([](const Text& t, float) { return Vector2(10.0f * static_cast<float>(t.text.size()), 20.0f); });
+  InputField& f = Field(InputField::ContentType::Standard);
+  static_cast<RectTransform&>(f.textComponent->transform()).setSizeDelta({100, 50});  // ten characters
+  f.textComponent->alignment = TextAnchor::MiddleLeft;
+  const std::string& label = f.textComponent->text;
+  f.ActivateInputField();
+  f.InsertText("abcdefghijklmno");
+  EXPECT_EQ(f.text(), "abcdefghijklmno");
+  EXPECT_EQ(label, "fghijklmno") << "the end, where the caret is";
+  tw.Step();
+  auto* caret = f.textComponent->GetComponentInChildren<Image>(true);
+  ASSERT_NE(caret, nullptr);
+  EXPECT_EQ(static_cast<RectTransform&>(caret->transform()).anchoredPosition().x, 100.0f) << "at the label's end";
+  for (int i = 0; i < 12; ++i) f.OnKey(UiKey::Left);  // before the d
+  EXPECT_EQ(label, "defghijklm") << "moved just far enough to keep the caret in sight";
+  tw.Step();
+  EXPECT_EQ(static_cast<RectTransform&>(caret->transform()).anchoredPosition().x, 0.0f) << "at the label's start";
+  f.OnKey(UiKey::Right);
+  EXPECT_EQ(label, "defghijklm") << "a step back in does not move the line";
+  f.OnKey(UiKey::Home);
+  EXPECT_EQ(label, "abcdefghij");
+  f.OnKey(UiKey::End);
+  f.Backspace();
+  EXPECT_EQ(label, "efghijklmn") << "taking off the end keeps the line full";
+  f.DeactivateInputField();
+  EXPECT_EQ(label, "abcdefghij") << "read from its start";
+  f.setText("short");
+  EXPECT_EQ(label, "short");
+  Text::SetMeasurer({});
+}
+
 TEST_F(UiControlsTest, ImageFillAmountStaysBetweenEmptyAndFull) {
   auto& image = Make("bar", *canvas, {100, 10}).sceneObject().AddComponent<Image>();
   const std::pair<float, float> cases[] = {
