@@ -10,6 +10,7 @@
 #include "engine/content/SceneManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/Log.h"
 #include "engine/run/Time.h"
 #include "engine/sdk/Outbox.h"
 #include "engine/sdk/ServiceSystem.h"
@@ -53,10 +54,16 @@ std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::st
   return world;
 }
 
-bool LoadStartScene(engine::World& world, const Options& options) {
+bool LoadStartScene(engine::World& world, const Options& options, std::vector<engine::ContentError>* problemsOut) {
   std::vector<engine::ContentError> problems;
-  if (world.sceneManager().LoadScene(options.startScene, engine::LoadSceneMode::Single, problems)) return true;
+  if (world.sceneManager().LoadScene(options.startScene, engine::LoadSceneMode::Single, problems)) {
+    // It loaded, but what it could not read (a key spelt wrong) is said, as for the scenes
+    // loaded after it: otherwise "componentz" would drop an object's components unnoticed.
+    if (!problems.empty()) engine::Log::Warning(engine::FormatErrors(problems));
+    return true;
+  }
   std::fprintf(stderr, "isleforge: the game cannot start:\n%s", engine::FormatErrors(problems).c_str());
+  if (problemsOut) *problemsOut = std::move(problems);
   return false;
 }
 

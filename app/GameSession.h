@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 
@@ -18,8 +19,9 @@ struct Options;
 enum class Timing { FixedStep, RealTime };
 
 std::unique_ptr<engine::World> CreateWorld(const Options& options, const std::string& savePath, Timing timing);
-// Loads the start scene; on broken content prints every problem and returns false.
-bool LoadStartScene(engine::World& world, const Options& options);
+// Loads the start scene; on broken content prints every problem (and hands them to `problems`
+// when given) and returns false.
+bool LoadStartScene(engine::World& world, const Options& options, std::vector<engine::ContentError>* problems = nullptr);
 // True when an asynchronous scene load failed. Its problems are in the log already, so a host
 // says no more than kContentFailed.
 bool ContentFailed(engine::World& world);

@@ -4,6 +4,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -437,6 +439,61 @@ void GameWindow::Render(engine::World& world) {
   imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   rendered_ = true;
+}
+
+void GameWindow::RenderNotice(const std::vector<std::string>& lines) {
+  if (!window_) return;
+  UpdateScreen();
+  SDL_GL_MakeCurrent(window_, context_);
+  const GLuint target = EnsureFramebuffer() ? fbo_ : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, pixelWidth_, pixelHeight_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize.x *= static_cast<float>(pixelWidth_) / static_cast<float>(drawableWidth_);
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  // Sized to the screen as the game's own interface is: by its width.
+  const float unit = io.DisplaySize.x / 540.0f;
+  const float margin = 24.0f * unit, width = io.DisplaySize.x - 2.0f * margin;
+  ImFont* font = ImGui::GetFont();
+  float y = margin * 2.0f;
+  for (size_t i = 0; i < lines.size() && y < io.DisplaySize.y - margin; ++i) {
+    const float size = (i == 0 ? 26.0f : 17.0f) * unit;
+    const ImU32 colour = i == 0 ? IM_COL32(255, 120, 100, 255) : IM_COL32(232, 232, 232, 255);
+    const char* text = lines[i].c_str();
+    list.AddText(font, size, ImVec2(margin, y), colour, text, nullptr, width);
+    y += font->CalcTextSizeA(size, FLT_MAX, width, text).y + size * 0.6f;
+  }
+  ImGui::Render();
+  imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rendered_ = true;
+}
+
+bool GameWindow::NoticeDismissed() {
+  bool done = false;
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    switch (e.type) {
+      case SDL_QUIT:
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_FINGERDOWN:
+        done = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+        break;
+      default:
+        break;
+    }
+  }
+  return done;
 }
 
 void GameWindow::Present() {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GlRenderer.h"
 #include "app/ImGuiGlRenderer.h"
@@ -67,6 +68,12 @@ class GameWindow {
   // (and the driver can).
   void Present();
   bool SaveScreenshot(const std::string& pngPath, std::string* error);
+  // In place of the game: lines of text on a dark screen (why the game cannot go on), the
+  // first as a heading. Shown with Present, like a frame.
+  void RenderNotice(const std::vector<std::string>& lines);
+  // Takes in the events since the last call; true once the player has closed the window,
+  // pressed a key, clicked or touched (a notice is done with).
+  bool NoticeDismissed();
   bool paused() const { return paused_; }
   void Close();
 

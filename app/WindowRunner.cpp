@@ -1,15 +1,20 @@
 #include "app/WindowRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/WindowFrames.h"
+#include "engine/content/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/reflect/ContentError.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Time.h"
@@ -31,6 +36,34 @@ constexpr long kScreenshotTapFrame = 90;
 void PrintLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// A player who started the game from the desktop sees why it stops, not a window that flashes
+// and goes: the problems (also printed in full) stay on screen until he closes the window or
+// presses a key; a run given --seconds waits at most that long, and a screenshot run pictures
+// the screen once.
+constexpr size_t kProblemsShown = 8;
+
+void ShowProblems(GameWindow& window, const std::vector<engine::ContentError>& problems, const Options& options) {
+  std::vector<std::string> lines{"The game cannot start: some of its content is broken."};
+  for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) lines.push_back(problems[i].ToString());
+  if (problems.size() > kProblemsShown)
+    lines.push_back("... and " + std::to_string(problems.size() - kProblemsShown) + " more, printed with the others.");
+  lines.push_back("Close the window or press a key to quit.");
+  const auto shown = std::chrono::steady_clock::now();
+  for (;;) {
+    window.RenderNotice(lines);
+    window.Present();
+    if (!options.screenshot.empty()) {
+      std::string error;
+      if (!window.SaveScreenshot(options.screenshot, &error)) std::fprintf(stderr, "isleforge: %s\n", error.c_str());
+      return;
+    }
+    if (window.NoticeDismissed()) return;
+    const std::chrono::duration<float> waited = std::chrono::steady_clock::now() - shown;
+    if (options.seconds >= 0.0f && waited.count() >= options.seconds) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 }  // namespace
 
@@ -55,7 +88,10 @@ int RunWindow(const Options& options, const std::string& savePath) {
   // the card, so while it plays the card closes itself after the set time, as headless.
   if (!options.autoplay) world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   window.Attach(*world);
-  if (!LoadStartScene(*world, options)) return 2;
+  if (std::vector<engine::ContentError> problems; !LoadStartScene(*world, options, &problems)) {
+    ShowProblems(window, problems, options);
+    return 2;
+  }
   // With --autoplay the bot plays in the window too, printing what it does; a player's fingers or
   // keys still reach the hero between its moves.
   std::unique_ptr<Autoplay> bot;
@@ -74,6 +110,7 @@ int RunWindow(const Options& options, const std::string& savePath) {
     };
   if (PlayInWindow(window, *world, play).contentFailed) {
     std::fprintf(stderr, "%s\n", kContentFailed);
+    ShowProblems(window, world->sceneManager().failures(), options);
     return 2;
   }
   int code = 0;

@@ -80,6 +80,19 @@ TEST(HeadlessRun, ASceneThatDoesNotLoadStopsTheRunAndItsProblemIsPrintedOnce) {
   fs::remove_all(root);
 }
 
+// The start scene loads despite a key it does not know, and says which: a typo in its keys
+// used to go unmentioned, while the scenes loaded after it warned of theirs.
+TEST(HeadlessRun, AnUnknownKeyInTheStartSceneIsWarnedOf) {
+  const fs::path root = fs::temp_directory_path() / ("isleforge-typo-" + std::to_string(::getpid()));
+  fs::create_directories(root / "scenes");
+  std::ofstream(root / "scenes" / "Boot.json") << R"({"objects": [{"id": "boot", "componentz": []}]})";
+  const Played run = Headless(1, 1.0f, root.string());
+  EXPECT_EQ(run.code, 0) << run.transcript;
+  EXPECT_EQ(Count(run.transcript, "scenes/Boot.json: object 'boot', field 'componentz': warning: unknown object key 'componentz'"), 1)
+      << run.transcript;
+  fs::remove_all(root);
+}
+
 // Only a player's own game, or a run told where to save, writes the player's save.
 TEST(HeadlessRun, TheBotPlaysOnATemporarySaveUnlessToldWhereToSave) {
   const fs::path home = fs::temp_directory_path() / ("isleforge-save-choice-" + std::to_string(::getpid()));
