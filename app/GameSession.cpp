@@ -11,6 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/Log.h"
+#include "engine/reflect/ContentError.h"
 #include "engine/run/Time.h"
 #include "engine/sdk/Outbox.h"
 #include "engine/sdk/ServiceSystem.h"
@@ -68,6 +69,15 @@ bool LoadStartScene(engine::World& world, const Options& options, std::vector<en
 }
 
 bool ContentFailed(engine::World& world) { return !world.sceneManager().failures().empty(); }
+
+std::vector<std::string> ProblemNotice(const std::vector<engine::ContentError>& problems, const std::string& last) {
+  constexpr size_t kShown = 8;
+  std::vector<std::string> lines{"The game cannot start: some of its content is broken."};
+  for (size_t i = 0; i < problems.size() && i < kShown; ++i) lines.push_back(problems[i].ToString());
+  if (problems.size() > kShown) lines.push_back(fmt::format("... and {} more, printed with the others.", problems.size() - kShown));
+  lines.push_back(last);
+  return lines;
+}
 
 float FixedFrameTime() { return 1.0f / static_cast<float>(FramePacer::TargetFrameRate()); }
 

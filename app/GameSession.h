@@ -25,6 +25,9 @@ bool LoadStartScene(engine::World& world, const Options& options, std::vector<en
 // True when an asynchronous scene load failed. Its problems are in the log already, so a host
 // says no more than kContentFailed.
 bool ContentFailed(engine::World& world);
+// What a window shows in place of the game when its content is broken: a heading, the first
+// problems (all of them are printed) and the closing line `last`.
+std::vector<std::string> ProblemNotice(const std::vector<engine::ContentError>& problems, const std::string& last);
 inline constexpr const char* kContentFailed = "isleforge: stopping, a scene did not load (the problems are above)";
 // Seconds of one fixed frame: 1 / the game's target frame rate, 1/60 while it has asked for none.
 float FixedFrameTime();

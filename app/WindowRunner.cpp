@@ -42,14 +42,8 @@ void PrintLine(const std::string& line) {
 // and goes: the problems (also printed in full) stay on screen until he closes the window or
 // presses a key; a run given --seconds waits at most that long, and a screenshot run pictures
 // the screen once.
-constexpr size_t kProblemsShown = 8;
-
 void ShowProblems(GameWindow& window, const std::vector<engine::ContentError>& problems, const Options& options) {
-  std::vector<std::string> lines{"The game cannot start: some of its content is broken."};
-  for (size_t i = 0; i < problems.size() && i < kProblemsShown; ++i) lines.push_back(problems[i].ToString());
-  if (problems.size() > kProblemsShown)
-    lines.push_back("... and " + std::to_string(problems.size() - kProblemsShown) + " more, printed with the others.");
-  lines.push_back("Close the window or press a key to quit.");
+  const std::vector<std::string> lines = ProblemNotice(problems, "Close the window or press a key to quit.");
   const auto shown = std::chrono::steady_clock::now();
   for (;;) {
     window.RenderNotice(lines);

@@ -4,12 +4,16 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameSession.h"
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/WindowFrames.h"
+#include "engine/content/SceneManager.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/reflect/ContentError.h"
 #include "engine/platform/Settings.h"
 #include "engine/sdk/ServiceSystem.h"
 #include "core/MaterialManager.h"
@@ -29,7 +33,13 @@ struct Visit {
   WindowPlay play;
   std::unique_ptr<WindowFrames> frames;
   uint64_t syncedTransactions = 0;
+  // Broken content: shown on the page in place of the game, for as long as it stays open.
+  std::vector<std::string> notice;
 };
+
+void ShowProblems(Visit& visit, const std::vector<engine::ContentError>& problems) {
+  visit.notice = ProblemNotice(problems, "The page cannot go on.");
+}
 
 // IndexedDB is read into the folder once, before the game opens the save. Writing it back
 // (Module.syncSave) runs in the background; a write asked for while one runs follows it, so
@@ -90,7 +100,10 @@ bool Start(Visit& visit) {
   // A person closes adverts on the page; nothing closes them by itself.
   visit.world->GetSystem<engine::ServiceSystem>().hub().timing().autoCloseAfter.reset();
   visit.window.Attach(*visit.world);
-  if (!LoadStartScene(*visit.world, visit.options)) return false;
+  if (std::vector<engine::ContentError> problems; !LoadStartScene(*visit.world, visit.options, &problems)) {
+    ShowProblems(visit, problems);
+    return true;
+  }
   visit.syncedTransactions = visit.world->store().transactions();
   visit.frames = std::make_unique<WindowFrames>(visit.window, *visit.world, visit.play);
   EM_ASM({ Module.gameStarted = true; });
@@ -99,15 +112,24 @@ bool Start(Visit& visit) {
 
 void Frame(void* data) {
   auto& visit = *static_cast<Visit*>(data);
+  if (!visit.notice.empty()) {
+    visit.window.RenderNotice(visit.notice);
+    visit.window.Present();
+    return;
+  }
   if (!visit.frames) {
     if (!SaveLoaded()) return;
     if (!Start(visit)) emscripten_cancel_main_loop();
     return;
   }
   if (!visit.frames->Next()) {
-    if (visit.frames->played().contentFailed) std::fprintf(stderr, "%s\n", kContentFailed);
     visit.world->store().Flush();
     SyncSaveFolder();
+    if (visit.frames->played().contentFailed) {
+      std::fprintf(stderr, "%s\n", kContentFailed);
+      ShowProblems(visit, visit.world->sceneManager().failures());
+      return;
+    }
     emscripten_cancel_main_loop();
     return;
   }
