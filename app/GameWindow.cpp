@@ -239,6 +239,17 @@ bool EditingKey(const SDL_Keysym& keysym, engine::UiKey& out) {
   }
 }
 
+// A strip along the top edge, over the game, while the save is not being written.
+void DrawSaveProblem(ImDrawList& list, ImVec2 size, const std::string& problem) {
+  const float unit = size.x / 540.0f;
+  const float text = 15.0f * unit, pad = 5.0f * unit;
+  const std::string line = "Your progress is not being saved: " + problem;
+  ImFont* font = ImGui::GetFont();
+  const float height = font->CalcTextSizeA(text, FLT_MAX, size.x - 2.0f * pad, line.c_str()).y + 2.0f * pad;
+  list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(size.x, height), IM_COL32(150, 28, 28, 225));
+  list.AddText(font, text, ImVec2(pad, pad), IM_COL32(255, 255, 255, 255), line.c_str(), nullptr, size.x - 2.0f * pad);
+}
+
 }  // namespace
 
 void GameWindow::Pause(engine::World& world) {
@@ -433,6 +444,10 @@ void GameWindow::Render(engine::World& world) {
   painter_.Paint(world, *ImGui::GetBackgroundDrawList(),
                  engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
   if (overlay_) overlay_(world);
+  // For as long as the save is not being written (read-only, not usable, a write that failed),
+  // the player is told so on screen, not only when the game ends and his progress is gone.
+  if (const std::string& problem = world.store().problem(); !problem.empty())
+    DrawSaveProblem(*ImGui::GetForegroundDrawList(), io.DisplaySize, problem);
   // A showing advert covers everything, the developer overlay too.
   AdvertCard::Draw(world.GetSystem<engine::ServiceSystem>().ads(), *ImGui::GetForegroundDrawList(), io.DisplaySize);
   ImGui::Render();
