@@ -141,7 +141,11 @@ void Enemy::RecieveHit(float _damage, Vector3 hitDirection, float knockback) {
       })
       .SetAlive([self] { return static_cast<bool>(self); });
 
-  if (hp <= 0.0f) Invoke("Die", kDeathDelay);
+  // One death per fatal blow: the hits that land in the quarter second before it comes take
+  // health but schedule no death of their own. Each used to, so an enemy struck twice in that
+  // time (the sword and the spinning sword) died twice: twice the experience, two kills for a
+  // challenge step, the late one killing it again as the next wave brought it back.
+  if (hp <= 0.0f && !IsInvoking("Die")) Invoke("Die", kDeathDelay);
 }
 
 void Enemy::Die() {
@@ -194,6 +198,8 @@ Routine Enemy::ExclamationMarkAnimation() {
 }
 
 void Enemy::Despawn() {
+  // Taken out of play, not killed: a death still coming from a fatal blow does not come.
+  CancelInvoke("Die");
   if (lifebar) lifebar->Activate(false);
   TakeOutOfPlay();
 }

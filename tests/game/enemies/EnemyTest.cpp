@@ -124,6 +124,40 @@ TEST(Enemy, SwordHitsTakeTheBonusKnockItBackCountOnceInTheCooldownAndKillAQuarte
   EXPECT_EQ(killed, 1);
 }
 
+// Struck again in the quarter second between the fatal blow and its death, an enemy still dies
+// once; taken out of play in that time, it does not die at all. It used to die once per blow:
+// in the Frozen Keep's trial the sword and the spinning sword killed Keep Skeleton 1 twice.
+TEST(Enemy, BlowsAfterTheFatalOneOrADespawnBringNoSecondDeath) {
+  {
+    Arena a(Still("\"hp\": 3"));  // one blow of the sword's 3
+    int killed = 0;
+    a.enemy->enemyKilled.Add([&](Enemy*) { ++killed; });
+    a.Strike();
+    EXPECT_FLOAT_EQ(a.enemy->hp, 0.0f);
+    a.tw.Advance(0.12f);  // past the hit cooldown, inside the death's delay
+    a.Strike();
+    EXPECT_FLOAT_EQ(a.enemy->hp, -3.0f) << "the late blow still lands";
+    a.tw.Advance(1.0f);
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(ExperienceBar::instance->experienceGained + ExperienceBar::instance->currentExperience, 10);
+    a.enemy->Spawn();
+    a.tw.Advance(0.5f);
+    EXPECT_TRUE(a.enemy->alive) << "brought back, it stays";
+  }
+  {
+    Arena a(Still("\"hp\": 3"));
+    int killed = 0;
+    a.enemy->enemyKilled.Add([&](Enemy*) { ++killed; });
+    a.Strike();
+    a.enemy->Despawn();
+    a.tw.Advance(0.5f);
+    EXPECT_EQ(killed, 0) << "despawned: no death, no experience";
+    a.enemy->Spawn();
+    a.tw.Advance(0.5f);
+    EXPECT_TRUE(a.enemy->alive);
+  }
+}
+
 TEST(Enemy, AToolHitCostsHalfAPointPlusTheBonusWithTheSwordsLastKnockbackAndStartsNoChase) {
   Arena a(Still("\"hp\": 10, \"damageReceivedAttribute\": 1"));
   a.Weapon().damage = 2;  // the axe's level
