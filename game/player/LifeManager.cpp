@@ -88,6 +88,9 @@ void LifeManager::EndInvulnerability() { invulnerable = false; }
 
 void LifeManager::ReceiveHit(EnemyDamageBox* _dmg, bool _knockback, bool overrideBubbleShield, bool,
                              bool nonLethalDamage) {
+  // A dead hero takes no more hits. The timed gate strikes him directly, past the trigger
+  // checks: its blow falling in the 1.7 s before his respawn started a second death.
+  if (!alive) return;
   MagicManager* magic = magicManager ? magicManager.get() : MagicManager::Instance();
   if (magic && magic->bubbleShield.active && !overrideBubbleShield) {
     // The shield takes the whole hit and breaks.

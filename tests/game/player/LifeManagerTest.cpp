@@ -125,10 +125,13 @@ TEST(LifeManager, DeathHidesTheHeroAndTheBossBarAndHeRespawnsWholeAtTheSpawnPoin
   EXPECT_FALSE(s.tw->Find("Boss Bar")->GetComponent<BossLifebar>()->isActive);
   EXPECT_EQ(died, 1);
 
-  // Hits while dead are not taken.
+  // Hits while dead are not taken: neither a weapon's nor the timed gate's, which strikes
+  // directly and used to start a second death.
   Place(s.tw.world(), "Blade", Vector3(6.0f, 0.0f, 6.3f));
   s.tw.Step(2);
+  s.f.life->ReceiveHit(box, false, true, true, false);
   EXPECT_FLOAT_EQ(s.f.life->hp, -1.0f);
+  EXPECT_EQ(died, 1);
 
   s.tw.Advance(1.7f);
   EXPECT_TRUE(s.f.life->alive);
@@ -137,6 +140,7 @@ TEST(LifeManager, DeathHidesTheHeroAndTheBossBarAndHeRespawnsWholeAtTheSpawnPoin
   s.tw.Advance(0.7f);
   EXPECT_LT(glm::distance(s.f.body->position(), kSpawn), 0.1f);
   EXPECT_TRUE(s.f.hero->active) << "control is back";
+  EXPECT_EQ(died, 1);
 }
 
 TEST(ArmorManager, TheIndexedUpgradeJumpsToItsLevelButRaisesHealthOneStep) {
