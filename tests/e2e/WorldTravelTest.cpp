@@ -119,29 +119,40 @@ class WalkGoal : public app::BotGoal {
   const bool& straight_;
 };
 
+// An autoplay over the bridges whose only goal is a WalkGoal to `target`; `bot`, when given, is
+// pointed at the bot once it is made.
+std::unique_ptr<Autoplay> Walker(test::TestWorld& tw, const engine::Vector3& target, const bool& straight,
+                                 app::Bot** bot = nullptr) {
+  return std::make_unique<Autoplay>(tw.world(), nullptr, [&target, &straight, bot](app::Bot& b) {
+    if (bot) *bot = &b;
+    b.SetNavigator(std::make_unique<app::LandNavigator>());
+    std::vector<std::unique_ptr<app::BotGoal>> goals;
+    goals.push_back(std::make_unique<WalkGoal>(b, target, straight));
+    return goals;
+  });
+}
+
+// Whole frames of play for `seconds`, or until `until` (asked before each frame) holds.
+void Play(test::TestWorld& tw, Autoplay& autoplay, float seconds, const std::function<bool()>& until = {}) {
+  for (int f = 0; f < static_cast<int>(seconds / kFrame) && !(until && until()); ++f) {
+    tw.Step();
+    autoplay.Tick();
+  }
+}
+
 TEST(WorldTravel, ACrossingGivenUpOnTheWayDoesNotSendTheHeroBackToTheBridgeLater) {
   test::TestWorld tw;
   tw.store().SetInt("Land 8", 1);  // Dune Gate, east of the first island, and its bridge
   ASSERT_TRUE(e2e::Boot(tw));
   engine::Vector3 target(20.0f, 0.0f, 0.0f);  // on the first island, over the bridge
   bool straight = false;
-  Autoplay bot(tw.world(), nullptr, [&](app::Bot& b) {
-    b.SetNavigator(std::make_unique<app::LandNavigator>());
-    std::vector<std::unique_ptr<app::BotGoal>> goals;
-    goals.push_back(std::make_unique<WalkGoal>(b, target, straight));
-    return goals;
-  });
+  const std::unique_ptr<Autoplay> bot = Walker(tw, target, straight);
   MovementController* hero = MovementController::instance;
   ASSERT_NE(hero, nullptr);
   auto heroAt = [&] { return hero->transform().position(); };
-  auto frames = [&](float seconds, const std::function<bool()>& until) {
-    for (int f = 0; f < static_cast<int>(seconds / kFrame) && !until(); ++f) {
-      tw.Step();
-      bot.Tick();
-    }
-  };
+  auto frames = [&](float seconds, const std::function<bool()>& until) { Play(tw, *bot, seconds, until); };
   // Play is tapped, then the hero stands on Dune Gate by the bridge's end and sets off over it.
-  frames(3.0f, [] { return false; });
+  frames(3.0f, {});
   hero->TeleportToDestination(engine::Vector3(64.0f, 0.0f, 0.0f), false);
   frames(5.0f, [&] { return heroAt().x < 58.0f; });
   ASSERT_LT(heroAt().x, 58.0f) << "the crossing began";
@@ -172,28 +183,18 @@ TEST(WorldTravel, OffTheFirstIslandAWalkAcrossTheFencesLineGoesStraightOn) {
   ASSERT_TRUE(e2e::Boot(tw));
   const engine::Vector3 target(-132.0f, 0.0f, 15.0f);  // on Bog Reach, by the bridge site
   const bool routed = false;
-  Autoplay bot(tw.world(), nullptr, [&](app::Bot& b) {
-    b.SetNavigator(std::make_unique<app::LandNavigator>());
-    std::vector<std::unique_ptr<app::BotGoal>> goals;
-    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
-    return goals;
-  });
+  const std::unique_ptr<Autoplay> bot = Walker(tw, target, routed);
   MovementController* hero = MovementController::instance;
   ASSERT_NE(hero, nullptr);
-  for (int f = 0; f < static_cast<int>(3.0f / kFrame); ++f) {
-    tw.Step();
-    bot.Tick();
-  }
+  Play(tw, *bot, 3.0f);
   ASSERT_NE(LifeManager::instance, nullptr);
   LifeManager::instance->invulnerable = true;  // Bog Reach's camp is awake
   hero->TeleportToDestination(engine::Vector3(-132.0f, 0.0f, 21.0f), false);  // on the bridge's first planks
   float eastmost = -132.0f;
-  for (int f = 0; f < static_cast<int>(6.0f / kFrame); ++f) {
-    tw.Step();
-    bot.Tick();
+  Play(tw, *bot, 6.0f, [&] {
     eastmost = std::max(eastmost, hero->transform().position().x);
-    if (app::Bot::Flat(hero->transform().position(), target) < 1.0f) break;
-  }
+    return app::Bot::Flat(hero->transform().position(), target) < 1.0f;
+  });
   const engine::Vector3 at = hero->transform().position();
   EXPECT_LT(app::Bot::Flat(at, target), 1.0f) << "at " << at.x << ", " << at.z;
   EXPECT_LT(eastmost, -129.0f) << "he was not sent towards the fence's gate";
@@ -241,35 +242,22 @@ TEST(WorldTravel, AWalkThatFirstLeadsAwayOverTheBridgesIsNotTakenForStuck) {
   const engine::Vector3 target(-132.0f, 0.0f, -14.0f);  // on Bog Reach, by the bridge site to Reedmarsh
   app::Bot* bot = nullptr;
   const bool routed = false;
-  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
-    bot = &b;
-    b.SetNavigator(std::make_unique<app::LandNavigator>());
-    std::vector<std::unique_ptr<app::BotGoal>> goals;
-    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
-    return goals;
-  });
-  auto frames = [&](float seconds) {
-    for (int f = 0; f < static_cast<int>(seconds / kFrame); ++f) {
-      tw.Step();
-      autoplay.Tick();
-    }
-  };
-  frames(3.0f);
+  const std::unique_ptr<Autoplay> autoplay = Walker(tw, target, routed, &bot);
+  Play(tw, *autoplay, 3.0f);
   ASSERT_NE(LifeManager::instance, nullptr);
   LifeManager::instance->invulnerable = true;  // Birch Shore's camp is awake
   MovementController* hero = MovementController::instance;
   hero->TeleportToDestination(engine::Vector3(-19.0f, 0.0f, -76.0f), false);  // Birch Shore's west edge
-  frames(0.5f);
+  Play(tw, *autoplay, 0.5f);
   bot->RestartProgress();
   const float before = app::Bot::Flat(hero->transform().position(), target);
   float farthest = before;
   bool stuck = false;
-  for (int f = 0; f < static_cast<int>(2.0f * app::Bot::kStuckSeconds / kFrame) && !stuck; ++f) {
-    tw.Step();
-    autoplay.Tick();
+  Play(tw, *autoplay, 2.0f * app::Bot::kStuckSeconds, [&] {
     farthest = std::max(farthest, app::Bot::Flat(hero->transform().position(), target));
     stuck = bot->Stuck();
-  }
+    return stuck;
+  });
   const engine::Vector3 at = hero->transform().position();
   EXPECT_GT(farthest, before + 5.0f) << "the way led away from the target, as the crow flies";
   EXPECT_FALSE(stuck) << "at " << at.x << ", " << at.z << ", the way left " << bot->navigator().WayLeft(*bot, target);
@@ -321,25 +309,14 @@ TEST(WorldTravel, AWalkPastADoorGoesRoundItInsteadOfIn) {
   const engine::Vector3 door = burrow->transform().position(), across = burrow->transform().right();
   const engine::Vector3 start = door - across * 8.0f, target = door + across * 8.0f;
   const bool routed = false;
-  Autoplay autoplay(tw.world(), nullptr, [&](app::Bot& b) {
-    b.SetNavigator(std::make_unique<app::LandNavigator>());
-    std::vector<std::unique_ptr<app::BotGoal>> goals;
-    goals.push_back(std::make_unique<WalkGoal>(b, target, routed));
-    return goals;
-  });
-  auto frames = [&](float seconds, const std::function<bool()>& until) {
-    for (int f = 0; f < static_cast<int>(seconds / kFrame) && !until(); ++f) {
-      tw.Step();
-      autoplay.Tick();
-    }
-  };
-  frames(3.0f, [] { return false; });
+  const std::unique_ptr<Autoplay> autoplay = Walker(tw, target, routed);
+  Play(tw, *autoplay, 3.0f);
   ASSERT_NE(LifeManager::instance, nullptr);
   LifeManager::instance->invulnerable = true;  // Birch Shore's camp is awake
   MovementController* hero = MovementController::instance;
   hero->TeleportToDestination(start, false);
   bool inside = false;
-  frames(12.0f, [&] {
+  Play(tw, *autoplay, 12.0f, [&] {
     inside |= RenderingManager::instance->renderingMode != RenderingMode::Outside;
     return inside || app::Bot::Flat(hero->transform().position(), target) < 0.8f;
   });
