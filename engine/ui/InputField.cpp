@@ -142,6 +142,10 @@ void InputField::Changed() {
 void InputField::UpdateLabel() {
   if (textComponent) textComponent->text = Encode(VisiblePart());
   if (placeholder) placeholder->setEnabled(text_.empty());
+  // Every edit and caret move comes through here: the caret is placed again and its blink
+  // starts over, so that it is in sight while the player types.
+  blinkStart_ = Time::unscaledTime;
+  PlaceCaret();
 }
 
 std::u32string InputField::Shown() const {
@@ -178,7 +182,6 @@ void InputField::ActivateInputField() {
   originalText_ = text_;
   caret_ = static_cast<int>(Decode(text_).size());
   allSelected_ = onFocusSelectAll && !text_.empty();
-  blinkStart_ = Time::unscaledTime;
   UpdateLabel();
 }
 
@@ -186,6 +189,7 @@ void InputField::SelectAll() {
   if (!focused_) return;
   caret_ = static_cast<int>(Decode(text_).size());
   allSelected_ = !text_.empty();
+  UpdateLabel();
 }
 
 bool InputField::DeleteSelection() {
@@ -202,7 +206,6 @@ void InputField::DeactivateInputField() {
   focused_ = false;
   allSelected_ = false;
   UpdateLabel();
-  if (caretImage_) caretImage_->setEnabled(false);
   onEndEditEvent.Invoke(text_);
   onEndEdit.Invoke();
 }
@@ -226,7 +229,6 @@ bool InputField::InsertFiltered(const std::string& utf8) {
 
 void InputField::InsertText(const std::string& utf8) {
   if (!focused_ || readOnly) return;
-  blinkStart_ = Time::unscaledTime;
   if (allSelected_) {
     // The selection goes only when something of what was typed takes its place: a letter
     // typed into a number field leaves the number as it was.
@@ -247,7 +249,6 @@ void InputField::InsertText(const std::string& utf8) {
 
 void InputField::Backspace() {
   if (!focused_ || readOnly) return;
-  blinkStart_ = Time::unscaledTime;
   if (DeleteSelection()) {
     Changed();
     return;
@@ -264,7 +265,6 @@ void InputField::Backspace() {
 
 void InputField::DeleteForward() {
   if (!focused_ || readOnly) return;
-  blinkStart_ = Time::unscaledTime;
   if (DeleteSelection()) {
     Changed();
     return;
@@ -310,10 +310,8 @@ void InputField::OnKey(UiKey key) {
   const int length = static_cast<int>(Decode(text_).size());
   // A move ends the selection at its side: Left and Home at the start, Right and End at the end.
   const bool selected = allSelected_;
-  if (key == UiKey::Left || key == UiKey::Right || key == UiKey::Home || key == UiKey::End) {
-    allSelected_ = false;
-    blinkStart_ = Time::unscaledTime;
-  }
+  const bool move = key == UiKey::Left || key == UiKey::Right || key == UiKey::Home || key == UiKey::End;
+  if (move) allSelected_ = false;
   switch (key) {
     case UiKey::Backspace: Backspace(); break;
     case UiKey::Delete: DeleteForward(); break;
@@ -330,7 +328,7 @@ void InputField::OnKey(UiKey key) {
       break;
     case UiKey::Cancel: Cancel(); break;
   }
-  if (key == UiKey::Left || key == UiKey::Right || key == UiKey::Home || key == UiKey::End) UpdateLabel();
+  if (move) UpdateLabel();
 }
 
 void InputField::OnPointerClick(PointerEventData& e) {
@@ -352,7 +350,12 @@ void InputField::Awake() {
   UpdateLabel();
 }
 
-void InputField::Update() { ShowCaret(); }
+void InputField::Update() {
+  // Only the blink changes from frame to frame; the caret is placed when the edit changes.
+  if (!focused_ || allSelected_ || !caretImage_) return;
+  const float period = caretBlinkRate > 0.0f ? 1.0f / caretBlinkRate : 0.0f;
+  caretImage_->setEnabled(period <= 0.0f || std::fmod(Time::unscaledTime - blinkStart_, period) < period * 0.5f);
+}
 
 float InputField::WidthOf(std::string s) const {
   // The label measures itself; for a part of the text it is measured with that part in place.
@@ -374,7 +377,7 @@ Image& InputField::CaretImage() {
   return *caretImage_;
 }
 
-void InputField::ShowCaret() {
+void InputField::PlaceCaret() {
   if (!focused_ || !textComponent) {
     if (caretImage_) caretImage_->setEnabled(false);
     return;
@@ -407,10 +410,7 @@ void InputField::ShowCaret() {
   rt.setAnchoredPosition({start + before, 0.0f});
   rt.setSizeDelta({std::max(2.0f, size * 0.08f), size * 1.2f});
   caret.color = caretColor;
-  // On for the first half of each blink, starting again with every edit.
-  const float period = caretBlinkRate > 0.0f ? 1.0f / caretBlinkRate : 0.0f;
-  const bool on = period <= 0.0f || std::fmod(Time::unscaledTime - blinkStart_, period) < period * 0.5f;
-  caret.setEnabled(on);
+  caret.setEnabled(true);  // the first half of a blink; Update blinks it from here
 }
 
 void InputField::OnEnable() {

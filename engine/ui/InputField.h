@@ -81,8 +81,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ITextI
   void UpdateLabel();
   // Drops the selected text; true when there was some.
   bool DeleteSelection();
-  // Places the caret (or the selection) over the label and blinks it.
-  void ShowCaret();
+  // Places the caret (or the selection) over the label while editing; hides it otherwise.
+  void PlaceCaret();
   Image& CaretImage();
   // The text as the label shows it (stars for a password), and the part of it that fits on a
   // one-line label, which starts at drawStart_.
