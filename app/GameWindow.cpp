@@ -425,21 +425,36 @@ void GameWindow::ReleaseFramebuffer() {
   fboWidth_ = fboHeight_ = 0;
 }
 
+void GameWindow::BeginFrame() {
+  SDL_GL_MakeCurrent(window_, context_);
+  // Without an offscreen buffer the frame goes straight to the window.
+  glBindFramebuffer(GL_FRAMEBUFFER, EnsureFramebuffer() ? fbo_ : 0);
+}
+
+const ImGuiIO& GameWindow::BeginInterface() {
+  ImGui_ImplSDL2_NewFrame();
+  // The interface is painted over the game's screen, not the whole window.
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize.x *= static_cast<float>(pixelWidth_) / static_cast<float>(drawableWidth_);
+  ImGui::NewFrame();
+  return io;
+}
+
+void GameWindow::EndFrame() {
+  ImGui::Render();
+  imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  rendered_ = true;
+}
+
 void GameWindow::Render(engine::World& world) {
   if (!window_) return;
   Attach(world);
   FollowCamera::Apply(world);
-  SDL_GL_MakeCurrent(window_, context_);
-  // Without an offscreen buffer the frame goes straight to the window.
-  const GLuint target = EnsureFramebuffer() ? fbo_ : 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  BeginFrame();
   renderer_.Draw(world, pixelWidth_, pixelHeight_);
 
-  ImGui_ImplSDL2_NewFrame();
-  // The canvases are painted over the game's screen, not the whole window.
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize.x *= static_cast<float>(pixelWidth_) / static_cast<float>(drawableWidth_);
-  ImGui::NewFrame();
+  const ImGuiIO& io = BeginInterface();
   const float toDrawList = io.DisplaySize.x > 0.0f ? io.DisplaySize.x / static_cast<float>(pixelWidth_) : 1.0f;
   painter_.Paint(world, *ImGui::GetBackgroundDrawList(),
                  engine::Vector2(static_cast<float>(pixelWidth_), static_cast<float>(pixelHeight_)), toDrawList);
@@ -450,27 +465,19 @@ void GameWindow::Render(engine::World& world) {
     DrawSaveProblem(*ImGui::GetForegroundDrawList(), io.DisplaySize, problem);
   // A showing advert covers everything, the developer overlay too.
   AdvertCard::Draw(world.GetSystem<engine::ServiceSystem>().ads(), *ImGui::GetForegroundDrawList(), io.DisplaySize);
-  ImGui::Render();
-  imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  rendered_ = true;
+  EndFrame();
 }
 
 void GameWindow::RenderNotice(const std::vector<std::string>& lines) {
   if (!window_) return;
   UpdateScreen();
-  SDL_GL_MakeCurrent(window_, context_);
-  const GLuint target = EnsureFramebuffer() ? fbo_ : 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  BeginFrame();
   glViewport(0, 0, pixelWidth_, pixelHeight_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.08f, 0.09f, 0.12f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  ImGui_ImplSDL2_NewFrame();
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize.x *= static_cast<float>(pixelWidth_) / static_cast<float>(drawableWidth_);
-  ImGui::NewFrame();
+  const ImGuiIO& io = BeginInterface();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   // Sized to the screen as the game's own interface is: by its width.
   const float unit = io.DisplaySize.x / 540.0f;
@@ -484,10 +491,7 @@ void GameWindow::RenderNotice(const std::vector<std::string>& lines) {
     list.AddText(font, size, ImVec2(margin, y), colour, text, nullptr, width);
     y += font->CalcTextSizeA(size, FLT_MAX, width, text).y + size * 0.6f;
   }
-  ImGui::Render();
-  imguiGl_.Render(ImGui::GetDrawData(), pixelWidth_, pixelHeight_);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  rendered_ = true;
+  EndFrame();
 }
 
 bool GameWindow::NoticeDismissed() {

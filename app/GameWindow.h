@@ -29,6 +29,7 @@
 #include "app/UiPainter.h"
 
 struct ImGuiContext;
+struct ImGuiIO;
 
 namespace engine {
 class World;
@@ -99,6 +100,11 @@ class GameWindow {
   void TapAdvert(engine::World& world, const SDL_Event& e);
   void SetPaused(engine::World& world, bool paused);
   bool EnsureFramebuffer();
+  // A frame's parts shared by the game's frame and the notice: the target bound, the
+  // interface's ImGui frame begun over the game's screen, and the interface drawn and done.
+  void BeginFrame();
+  const ImGuiIO& BeginInterface();
+  void EndFrame();
   void ReleaseFramebuffer();
   PointerSpace Space() const;
   void ApplyVSync();
